@@ -1,0 +1,132 @@
+#include "core/main_cycle.h"
+
+#include <cmath>
+#include <string>
+
+#include "almanac/pick_quotation.h"
+#include "menu/run_menu.h"
+#include "screen/clock_face.h"
+#include "screen/readouts.h"
+#include "sound/chimes.h"
+
+namespace rodev {
+namespace {
+
+// A box: its shadow (one row lower, two columns right, black) first, then its rows of blanks.
+void paint_box(Console& console, int top, int bottom, int left, int width, int foreground,
+               int background) {
+  const std::string blanks(static_cast<std::size_t>(width), ' ');
+  console.set_colours(0, 0);
+  for (int row = top + 1; row <= bottom + 1; ++row) {
+    console.move_cursor(row, left + 2);
+    console.write_text(blanks, true);
+  }
+  console.set_colours(foreground, background);
+  for (int row = top; row <= bottom; ++row) {
+    console.move_cursor(row, left);
+    console.write_text(blanks, true);
+  }
+}
+
+// The message starts at 35 - L/2 rounded down, that is 35 - ceil(L/2).
+int message_column(std::size_t length) { return 35 - static_cast<int>((length + 1) / 2); }
+
+// A quotation line starts at 40 - floor(L/2).
+int quotation_column(std::size_t length) { return 40 - static_cast<int>(length / 2); }
+
+void paint_message_box(Program& program) {
+  ClockState& state = program.state;
+  Console& console = program.console;
+  const ColourScheme& colours = state.colours;
+  paint_box(console, 19, 21, 5, 70, colours.text_colour, colours.panel_colour);
+  if (state.alarm_ringing == 1) console.set_colours(30, colours.panel_colour);
+  console.move_cursor(20, message_column(state.screen_message.size()));
+  console.write_text("MESSAGE: ", false);
+  console.write_text(state.screen_message, true);
+  if (state.alarm_ringing == 1) program.sound.play_music(alarm_tune);
+  state.alarm_ringing = 0;
+}
+
+void paint_quotation_box(Program& program) {
+  Console& console = program.console;
+  const ColourScheme& colours = program.state.colours;
+  paint_box(console, 19, 21, 5, 70, colours.text_colour, colours.panel_colour);
+  const auto entry = static_cast<std::size_t>(std::lround(program.state.quote_index));
+  const std::string_view quotation = program.tables.quotations[entry];
+  const std::string_view attribution = program.tables.quotations[entry + 1];
+  console.set_colours(colours.text_colour, colours.panel_colour);
+  console.move_cursor(20, quotation_column(quotation.size()));
+  console.write_text(quotation, true);
+  console.move_cursor(21, quotation_column(attribution.size()));
+  console.write_text(attribution, true);
+}
+
+void paint_readout_boxes_and_status(Program& program) {
+  Console& console = program.console;
+  const ColourScheme& colours = program.state.colours;
+  paint_box(console, 2, 4, 4, 13, colours.text_colour, colours.readout_colour);
+  paint_box(console, 2, 4, 63, 13, colours.text_colour, colours.readout_colour);
+  console.set_colours(colours.text_colour, colours.screen_colour);
+  console.move_cursor(23, 10);
+  console.write_text("Any key for MENU.", true);
+  console.move_cursor(23, 59);
+  console.write_text("ESC to quit.", true);
+  console.set_colours(colours.text_colour, colours.readout_colour);
+}
+
+}  // namespace
+
+void read_time_pieces(ClockState& state, std::string_view time_text) {
+  state.current_hour = (time_text[0] - '0') * 10 + (time_text[1] - '0');
+  if (state.current_hour == 24) state.current_hour = 0;
+  state.minute_text = std::string(time_text.substr(3, 2));
+  state.second_text = std::string(time_text.substr(6, 2));
+  state.am_pm_text = state.current_hour > 11 ? "pm" : "am";
+}
+
+void repaint_clock(Program& program) {
+  ClockState& state = program.state;
+  toggle_colour_scheme(state);
+  paint_clock_face(program.console, state.colours, program.almanac, program.tables);
+  if (!state.screen_message.empty() || state.alarm_ringing == 1) paint_message_box(program);
+  if (state.screen_message.empty()) paint_quotation_box(program);
+  paint_readout_boxes_and_status(program);
+}
+
+CycleStep poll_clock(Program& program) {
+  ClockState& state = program.state;
+  Console& console = program.console;
+  for (;;) {
+    // One reading serves the alarm test, the time pieces and the date.
+    const ClockReading reading = program.platform.clock.read();
+    if (reading.time_text == state.alarm_time) {
+      state.alarm_ringing = 1;
+      state.screen_message = state.alarm_message;
+      return CycleStep::repaint;
+    }
+    read_time_pieces(state, reading.time_text);
+    state.chime_minute_text = state.minute_text;
+    show_time_text(console, state, program.tables, state.second_text);
+    show_date_text(console, program.almanac, program.tables, reading.date_text);
+    if (state.second_text == "58" || state.second_text == "59") return minute_rollover(program);
+    console.wait_or_key(1);
+    state.last_key = console.poll_key();
+    if (!state.last_key.empty()) return run_menu(program);
+    sound_tick(program);
+  }
+}
+
+void main_cycle(Program& program) {
+  for (;;) {
+    repaint_clock(program);
+    const CycleStep step = poll_clock(program);
+    if (step == CycleStep::quit) return;
+    if (step == CycleStep::new_almanac) {
+      const ClockReading reading = program.platform.clock.read();
+      compute_almanac(program.almanac, program.tables, reading.date_text, reading.time_text);
+      pick_quotation(program.state, program.platform.random);
+    }
+  }
+}
+
+}  // namespace rodev

@@ -1,0 +1,24 @@
+// The clock's heart: repaint the whole face, then poll the clock about once a second until a
+// routine it handed control to asks for something else.
+#pragma once
+
+#include "core/cycle_step.h"
+#include "core/program.h"
+
+namespace rodev {
+
+// Runs the cycle until a routine returns quit; returns then (the caller says farewell).
+void main_cycle(Program& program);
+
+// The top of the cycle: the next colour scheme, the face, the message or quotation box, the
+// time and date boxes and the status line. Plays the alarm tune when the alarm is ringing.
+void repaint_clock(Program& program);
+
+// Polls until control leaves the poll: returns the step a routine asked for, or repaint when
+// the alarm fired.
+CycleStep poll_clock(Program& program);
+
+// Splits a time text into the time pieces of `state` (hour 24 read as 0).
+void read_time_pieces(ClockState& state, std::string_view time_text);
+
+}  // namespace rodev

@@ -1,0 +1,31 @@
+#include "core/start_up.h"
+
+#include "almanac/pick_quotation.h"
+#include "core/main_cycle.h"
+#include "core/switches.h"
+#include "core/title_screen.h"
+#include "sound/chimes.h"
+
+namespace rodev {
+
+void start_up(Program& program, std::string_view command_text) {
+  read_switches(command_text, program.state);
+  program.platform.random.seed(program.platform.clock.read().seconds_since_midnight);
+  show_title_screen(program.console);
+  if (!program.state.chimes_off) program.sound.play_music(start_up_tune);
+  program.console.wait_or_key(1);
+  const ClockReading reading = program.platform.clock.read();
+  compute_almanac(program.almanac, program.tables, reading.date_text, reading.time_text);
+  pick_quotation(program.state, program.platform.random);
+  main_cycle(program);
+  quit_program(program);
+}
+
+void quit_program(Program& program) {
+  show_title_screen(program.console);
+  program.console.wait_or_key(1);
+  program.console.set_colours(15, 0, 0);
+  program.sound.stop_sound();
+}
+
+}  // namespace rodev

@@ -1,0 +1,101 @@
+// rodev-ezavu: a full-screen desk clock for an 80x25 colour text terminal.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "almanac/almanac_tables.h"
+#include "core/almanac_command.h"
+#include "core/program.h"
+#include "core/start_up.h"
+#include "core/switches.h"
+#include "platform/clock_texts.h"
+#include "platform/real/audio_drivers.h"
+#include "platform/real/real_clock.h"
+#include "platform/real/real_random.h"
+#include "platform/real/real_terminal.h"
+#include "platform/real/user_shell.h"
+#include "screen/console.h"
+#include "sound/tune_player.h"
+
+namespace {
+
+constexpr const char* usage_text =
+    "Usage: rodev-ezavu [NC] [NT]\n"
+    "       rodev-ezavu --almanac [mm-dd-yyyy [hh:mm:ss]]\n"
+    "       rodev-ezavu --help | --version\n"
+    "\n"
+    "A full-screen desk clock for an 80x25 colour terminal: time, date, an almanac of the\n"
+    "moon, quotations, quarter chimes and hour strokes, a daily alarm.\n"
+    "\n"
+    "  NC          no start-up tune, chimes, hour strokes or midnight notice\n"
+    "  NT          no tick each second and no minute beep\n"
+    "  --almanac   print the almanac for now, or for the date (and time) given, and exit\n"
+    "  --help      print this help and exit\n"
+    "  --version   print the version and exit\n"
+    "\n"
+    "Any key opens the menu; Escape quits.\n"
+    "Settings: RODEV_EZAVU_CLOCK=system|private, RODEV_EZAVU_SOUND=on|off,\n"
+    "RODEV_EZAVU_AUDIO_DEVICE (default: default). See rodev-ezavu(1).\n";
+
+// Runs the full-screen clock; returns the exit status.
+int run_clock(const std::vector<std::string>& arguments) {
+  std::string error;
+  std::unique_ptr<rodev::Terminal> terminal = rodev::open_real_terminal(error);
+  if (!terminal) {
+    std::cerr << "rodev-ezavu: " << error << '\n';
+    return 2;
+  }
+  int status = 0;
+  std::string reason;
+  {
+    std::unique_ptr<rodev::SystemClock> clock = rodev::open_real_clock();
+    std::unique_ptr<rodev::AudioDriver> audio = rodev::open_audio_driver(*terminal);
+    std::unique_ptr<rodev::CommandProcessor> shell = rodev::make_user_shell();
+    rodev::RealRandom random;
+    rodev::Platform platform{*clock, *terminal, *audio, *shell, random};
+    rodev::Console console(*terminal);
+    rodev::TunePlayer sound(*terminal, *audio);
+    rodev::Program program{platform, console, sound, rodev::load_almanac_tables()};
+    try {
+      rodev::start_up(program, rodev::command_text_from_arguments(arguments));
+    } catch (const rodev::BreakPressed&) {
+      status = 130;
+    } catch (const rodev::ProgramEnding& ending) {
+      status = ending.exit_status;
+      reason = ending.reason;
+    }
+    sound.stop_sound();
+    // Show the last screen ("*Break*", the farewell) before the terminal is given back.
+    if (status != 0 || reason.empty()) {
+      rodev::KeyBuffer keys;
+      try {
+        terminal->wait(rodev::WaitRequest{terminal->monotonic_ns(), false, {}}, keys);
+      } catch (const rodev::ProgramEnding&) {
+      }
+    }
+  }
+  terminal.reset();
+  if (!reason.empty()) std::cerr << "rodev-ezavu: " << reason << '\n';
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!arguments.empty() && arguments[0] == "--help") {
+    std::cout << usage_text;
+    return 0;
+  }
+  if (!arguments.empty() && arguments[0] == "--version") {
+    std::cout << "rodev-ezavu " RODEV_VERSION "\n";
+    return 0;
+  }
+  if (!arguments.empty() && arguments[0] == "--almanac") {
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    const rodev::ClockReading now = rodev::open_real_clock()->read();
+    return rodev::run_almanac_command(rest, now, std::cout, std::cerr);
+  }
+  return run_clock(arguments);
+}

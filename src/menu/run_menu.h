@@ -1,0 +1,11 @@
+// The menu: five numbered commands, opened by any key but Escape at the clock face.
+#pragma once
+
+#include "core/cycle_step.h"
+#include "core/program.h"
+
+namespace rodev {
+
+CycleStep run_menu(Program& program);
+
+}  // namespace rodev

@@ -1,0 +1,108 @@
+#include "platform/clock_texts.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace rodev {
+namespace {
+
+constexpr std::int64_t ns_per_second = 1'000'000'000;
+
+// Splits ns since the epoch into whole seconds (rounded down) and the rest.
+void split(std::int64_t realtime_ns, std::time_t& seconds, std::int64_t& rest_ns) {
+  seconds = static_cast<std::time_t>(realtime_ns / ns_per_second);
+  rest_ns = realtime_ns % ns_per_second;
+  if (rest_ns < 0) {
+    rest_ns += ns_per_second;
+    --seconds;
+  }
+}
+
+std::tm local_tm(std::time_t seconds) {
+  std::tm parts{};
+  localtime_r(&seconds, &parts);
+  return parts;
+}
+
+std::optional<std::int64_t> make_local(std::tm wanted, std::int64_t hundredths) {
+  if (wanted.tm_year + 1900 < 1980 || wanted.tm_year + 1900 > 2099) return std::nullopt;
+  std::tm normalised = wanted;
+  normalised.tm_isdst = -1;
+  const std::time_t seconds = std::mktime(&normalised);
+  if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
+  // mktime carries an impossible field (Feb 30, 25 o'clock) into the next one; refuse those.
+  if (normalised.tm_year != wanted.tm_year || normalised.tm_mon != wanted.tm_mon ||
+      normalised.tm_mday != wanted.tm_mday || normalised.tm_min != wanted.tm_min ||
+      normalised.tm_sec != wanted.tm_sec) {
+    return std::nullopt;
+  }
+  // An hour that a daylight-saving change skips moves by an hour; that is the zone's answer, keep it.
+  return static_cast<std::int64_t>(seconds) * ns_per_second + hundredths * 10'000'000;
+}
+
+}  // namespace
+
+ClockReading clock_reading_at(std::int64_t realtime_ns) {
+  std::time_t seconds;
+  std::int64_t rest_ns;
+  split(realtime_ns, seconds, rest_ns);
+  const std::tm parts = local_tm(seconds);
+
+  // Round to the nearest second by hundredths, carrying into minutes and hours but not into
+  // the date: the last half second of a day reads 24:00:00.
+  int hour = parts.tm_hour, minute = parts.tm_min, second = parts.tm_sec;
+  if (rest_ns / 10'000'000 >= 50) {
+    if (++second == 60) {
+      second = 0;
+      if (++minute == 60) {
+        minute = 0;
+        ++hour;
+      }
+    }
+  }
+  char time_text[32];
+  std::snprintf(time_text, sizeof time_text, "%02d:%02d:%02d", hour, minute, second);
+  char date_text[48];
+  std::snprintf(date_text, sizeof date_text, "%02d-%02d-%04d", parts.tm_mon + 1, parts.tm_mday,
+                parts.tm_year + 1900);
+
+  ClockReading reading;
+  reading.time_text = time_text;
+  reading.date_text = date_text;
+  const double since_midnight =
+      parts.tm_hour * 3600.0 + parts.tm_min * 60.0 + parts.tm_sec + rest_ns / 1e9;
+  reading.seconds_since_midnight = static_cast<float>(since_midnight);
+  return reading;
+}
+
+std::optional<std::int64_t> with_local_time(std::int64_t realtime_ns, int hours, int minutes,
+                                            int seconds, int hundredths) {
+  if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59 ||
+      hundredths < 0 || hundredths > 99) {
+    return std::nullopt;
+  }
+  std::time_t now;
+  std::int64_t rest_ns;
+  split(realtime_ns, now, rest_ns);
+  std::tm wanted = local_tm(now);
+  wanted.tm_hour = hours;
+  wanted.tm_min = minutes;
+  wanted.tm_sec = seconds;
+  return make_local(wanted, hundredths);
+}
+
+std::optional<std::int64_t> with_local_date(std::int64_t realtime_ns, int year, int month, int day) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  std::time_t now;
+  std::int64_t rest_ns;
+  split(realtime_ns, now, rest_ns);
+  std::tm wanted = local_tm(now);
+  wanted.tm_year = year - 1900;
+  wanted.tm_mon = month - 1;
+  wanted.tm_mday = day;
+  auto result = make_local(wanted, 0);
+  if (!result) return result;
+  return *result + rest_ns;
+}
+
+}  // namespace rodev

@@ -1,0 +1,65 @@
+// The terminal as the console sees it: a screen that shows the cell model, a keyboard, and
+// the one place where the program's thread blocks.
+//
+// Every blocking operation of the clock (the one-second wait, waiting for a typed key, waiting
+// for the sound player's counters) is one call of `wait`. The real terminal sleeps in poll()
+// until the deadline, a key or a wake-up from the sound player; the simulated one jumps its
+// virtual clock to the earliest of those.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "screen/cell_grid.h"
+
+namespace rodev {
+
+// Keys pressed and not yet read, oldest first, each as its key text.
+using KeyBuffer = std::deque<std::string>;
+
+enum class WakeReason { deadline, key, condition };
+
+// Thrown out of a wait when the program must end now: a signal (SIGTERM, SIGHUP, SIGINT from
+// outside) or a terminal that is gone (end of file, I/O error). Unwinding restores the terminal.
+struct ProgramEnding {
+  int exit_status = 1;
+  std::string reason;  // one line for stderr, or empty
+};
+
+struct WaitRequest {
+  std::optional<std::int64_t> deadline_ns;  // monotonic; nothing: no deadline
+  bool wake_on_key = false;                 // a key arriving during the wait ends it
+  std::function<bool()> condition;          // ends the wait once it holds; may be empty
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // The screen model to show. The terminal renders it before every wait.
+  virtual void attach_screen(const CellGrid& grid) = 0;
+
+  // Monotonic clock in nanoseconds, and the origin of the 18.2 Hz tick grid.
+  virtual std::int64_t monotonic_ns() = 0;
+  virtual std::int64_t tick_origin_ns() = 0;
+
+  // Shows the attached screen, then blocks as `request` says. Keys read meanwhile are
+  // appended to `keys`. Checks `request.condition` first and whenever `wake` is called.
+  virtual WakeReason wait(const WaitRequest& request, KeyBuffer& keys) = 0;
+
+  // Wakes a `wait` so it checks its condition again. Safe to call from any thread.
+  virtual void wake() = 0;
+
+  // Sounds the terminal's bell.
+  virtual void beep() = 0;
+
+  // Hands the terminal back in its normal modes (cursor shown, keys cooked) for a program
+  // that runs in it, and takes it again afterwards with a full repaint.
+  virtual void release() = 0;
+  virtual void reclaim() = 0;
+};
+
+}  // namespace rodev

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds, and runs every test: the unit tests and the real
+# terminal tests, then the unit tests again under AddressSanitizer and UBSan, then the fuzzers
+# for a bounded time. Exits non-zero if anything fails.
+set -euo pipefail
+cd "$(dirname "$0")"
+jobs=$(nproc)
+scripts/install_packages.sh cmake g++ make pkg-config clang libclang-rt-dev libncurses-dev \
+  libasound2-dev libasound2-plugins alsa-utils libgtest-dev libgmock-dev libbenchmark-dev \
+  tmux python3 tzdata pulseaudio pulseaudio-utils procps groff-base man-db
+
+echo "== build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODEV_WERROR=ON >/dev/null
+cmake --build build -j"$jobs"
+
+echo "== tests"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DRODEV_SANITIZE=ON -DRODEV_BENCHMARKS=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
+
+if [ -x fuzz/run_fuzzers.sh ]; then
+  echo "== fuzzing"
+  fuzz/run_fuzzers.sh
+fi
+echo "== all tests passed"

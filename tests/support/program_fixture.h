@@ -1,0 +1,44 @@
+// The whole program on the simulated platform: a Program wired to virtual time, a console
+// whose cells tests read back, and a tone generator that records every change.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "almanac/almanac_tables.h"
+#include "core/program.h"
+#include "platform/sim/sim_platform.h"
+#include "screen/console.h"
+#include "sound/tune_player.h"
+#include "support/time_zone_guard.h"
+
+namespace rodev::testing {
+
+struct SimulatedProgram {
+  // Starts the wall clock at the given local date and time (zone UTC unless told otherwise).
+  SimulatedProgram(int year, int month, int day, int hours, int minutes, int seconds,
+                   int milliseconds = 0, const char* zone = "UTC")
+      : zone_guard(zone),
+        sim(local_instant_ns(year, month, day, hours, minutes, seconds, milliseconds)),
+        platform(sim.platform()),
+        console(sim.terminal),
+        sound(sim.terminal, sim.audio),
+        program{platform, console, sound, load_almanac_tables()} {}
+
+  SimWorld& world() { return sim.world; }
+  const CellGrid& screen() const { return console.cells(); }
+  // Text of `length` cells of `row` from `column`.
+  std::string text_at(int row, int column, int length) const {
+    return screen().row_text(row).substr(static_cast<std::size_t>(column - 1),
+                                          static_cast<std::size_t>(length));
+  }
+
+  TimeZoneGuard zone_guard;
+  SimPlatform sim;
+  Platform platform;
+  Console console;
+  TunePlayer sound;
+  Program program;
+};
+
+}  // namespace rodev::testing
