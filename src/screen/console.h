@@ -5,8 +5,13 @@
 // text console: a character written in column 80 leaves the cursor pending on that row, the
 // next character or line end moves it to column 1 of the next row, and a move past row 24
 // scrolls rows 1 to 24 (row 25 never scrolls). Blocking goes through the Terminal.
+//
+// Row 25 lies below the scrolling region. A line end on row 25 is taken as one on row 24:
+// rows 1 to 24 scroll and the cursor lands in column 1 of the fresh row 24, so the cursor
+// never leaves the grid and the next output never overwrites row 25 from its start.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +20,8 @@
 
 namespace rodev {
 
+struct LineEdit;
+
 // Thrown by a line entry when the user presses Ctrl+C (the console's Ctrl+Break) after
 // "*Break*" has been written. The program ends at once, restoring the terminal on the way out.
 struct BreakPressed {};
@@ -22,6 +29,8 @@ struct BreakPressed {};
 class Console {
  public:
   explicit Console(Terminal& terminal);
+  Console(const Console&) = delete;  // the terminal holds on to grid_
+  Console& operator=(const Console&) = delete;
 
   void move_cursor(int row, int column);
   void set_colours(int foreground, int background);
@@ -37,19 +46,39 @@ class Console {
   const CellGrid& cells() const { return grid_; }
   int cursor_row() const { return row_; }
   int cursor_column() const { return column_; }
+  bool cursor_pending() const { return pending_wrap_; }
   int foreground() const { return foreground_; }
   int background() const { return background_; }
   KeyBuffer& keyboard() { return keys_; }
   Terminal& terminal() { return terminal_; }
 
  private:
-  // Implementation details are the console's own; see console.cpp.
+  // Where a line entry's text starts on the screen; `first_row` follows the scrolling.
+  struct EntryPlace {
+    int first_row = 1;
+    int first_column = 1;
+    bool started_pending = false;  // the entry began after a character in column 80
+  };
+
+  void put_character(unsigned char code);
+  void end_the_line();
+  void scroll_region();
+  Cell blank_cell() const;
+
+  std::string next_key();
+  EntryPlace begin_entry();
+  std::size_t entry_capacity(const EntryPlace& place) const;
+  void show_entry(EntryPlace& place, const LineEdit& edit, std::size_t shown_length);
+  void leave_entry(const EntryPlace& place, const LineEdit& edit);
+
   Terminal& terminal_;
   CellGrid grid_;
   KeyBuffer keys_;
   int row_ = 1;
   int column_ = 1;
-  bool pending_wrap_ = false;  // a character went into column 80; the next one wraps first
+  // A character went into column 80 and the cursor stayed there; the next character first
+  // moves to column 1 of the next row, and a line end from here moves one row, not two.
+  bool pending_wrap_ = false;
   int foreground_ = 7;
   int background_ = 0;
 };

@@ -1,12 +1,79 @@
-// Placeholder until the player lands: silent, returns at once.
 #include "sound/tune_player.h"
 
-namespace rodev {
+#include <algorithm>
 
-TunePlayer::TunePlayer(Terminal&, AudioDriver&) {}
-TunePlayer::~TunePlayer() = default;
-void TunePlayer::play_music(std::string_view) {}
-void TunePlayer::sound_tone(unsigned, float) {}
-void TunePlayer::stop_sound() {}
+#include "sound/music_reader.h"
+#include "sound/music_timing.h"
+
+namespace rodev {
+namespace {
+
+// Hands each element of a tune to the player as it is read.
+class QueueingSink final : public ElementSink {
+ public:
+  explicit QueueingSink(std::function<void(const SoundElement&)> append) : append_(std::move(append)) {}
+  void append(const SoundElement& element) override {
+    append_(element);
+    queued_any = true;
+  }
+  bool queued_any = false;
+
+ private:
+  std::function<void(const SoundElement&)> append_;
+};
+
+}  // namespace
+
+TunePlayer::TunePlayer(Terminal& terminal, AudioDriver& driver, KeyBuffer& keys)
+    : terminal_(terminal), driver_(driver), keys_(keys), queue_([&terminal] { terminal.wake(); }) {
+  driver_.attach(queue_);
+}
+
+TunePlayer::TunePlayer(Terminal& terminal, AudioDriver& driver)
+    : TunePlayer(terminal, driver, own_keys_) {}
+
+// The driver must not tick a queue that is going away.
+TunePlayer::~TunePlayer() { stop_sound(); }
+
+void TunePlayer::play_music(std::string_view music) {
+  QueueingSink sink([this](const SoundElement& element) { append_waiting_for_room(element); });
+  read_music(music, settings_, sink);
+  if (sink.queued_any) start_if_idle();
+  wait_for_tail();
+}
+
+void TunePlayer::sound_tone(unsigned frequency_hz, float duration) {
+  const std::uint16_t ticks = tone_ticks_for_duration(duration);
+  if (ticks == 0) return;
+  wait_for_tail();
+  const auto frequency = static_cast<std::uint16_t>(std::min(frequency_hz, 65535u));
+  append_waiting_for_room({ElementKind::note_element, frequency, ticks});
+  start_if_idle();
+}
+
+void TunePlayer::stop_sound() {
+  queue_.clear();
+  driver_.silence();
+}
+
+// A tune longer than the queue plays its beginning while the rest waits for room.
+void TunePlayer::append_waiting_for_room(const SoundElement& element) {
+  while (!queue_.try_append(element)) {
+    start_if_idle();
+    queue_.expect_room();
+    terminal_.wait(WaitRequest{std::nullopt, false, [this] { return queue_.has_room(); }}, keys_);
+    queue_.stop_expecting();
+  }
+}
+
+void TunePlayer::start_if_idle() {
+  if (queue_.start()) driver_.player_started();
+}
+
+void TunePlayer::wait_for_tail() {
+  queue_.expect_tail();
+  terminal_.wait(WaitRequest{std::nullopt, false, [this] { return queue_.tail_reached(); }}, keys_);
+  queue_.stop_expecting();
+}
 
 }  // namespace rodev

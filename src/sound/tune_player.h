@@ -3,18 +3,23 @@
 // `play_music` reads a tune in the music notation, queues its elements and holds the caller
 // until only the tune's last note or rest (and the gap before it) is left to sound;
 // `sound_tone` queues one tone and returns at once. A driver (audio device, timer, simulation)
-// advances the player tick by tick meanwhile.
+// advances the player tick by tick meanwhile. The tune settings live here for the whole run.
 #pragma once
 
 #include <string_view>
 
 #include "platform/audio_driver.h"
 #include "platform/terminal.h"
+#include "sound/music_settings.h"
+#include "sound/sound_queue.h"
 
 namespace rodev {
 
 class TunePlayer {
  public:
+  // Keys that arrive while a tune holds the caller go to `keys` (give it the console's
+  // keyboard so they wait for the next poll); the two-argument form keeps them apart.
+  TunePlayer(Terminal& terminal, AudioDriver& driver, KeyBuffer& keys);
   TunePlayer(Terminal& terminal, AudioDriver& driver);
   ~TunePlayer();
   TunePlayer(const TunePlayer&) = delete;
@@ -24,6 +29,21 @@ class TunePlayer {
   // `duration` in system clock ticks (18.2 a second).
   void sound_tone(unsigned frequency_hz, float duration);
   void stop_sound();
+
+  const MusicSettings& settings() const { return settings_; }
+  QueueCounters counters() const { return queue_.counters(); }
+
+ private:
+  void append_waiting_for_room(const SoundElement& element);
+  void start_if_idle();
+  void wait_for_tail();
+
+  Terminal& terminal_;
+  AudioDriver& driver_;
+  KeyBuffer own_keys_;
+  KeyBuffer& keys_;
+  MusicSettings settings_;
+  SoundQueue queue_;
 };
 
 }  // namespace rodev

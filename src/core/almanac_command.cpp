@@ -1,0 +1,118 @@
+// The almanac command: the panel painted into an off-screen console and read back row by row,
+// so that the printed lines are exactly what the clock face shows.
+#include "core/almanac_command.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "almanac/almanac.h"
+#include "almanac/almanac_tables.h"
+#include "core/colour_scheme.h"
+#include "screen/clock_face.h"
+#include "screen/console.h"
+
+namespace rodev {
+namespace {
+
+// A terminal with no screen and no keyboard: the console only needs somewhere to draw.
+class OffScreenTerminal final : public Terminal {
+ public:
+  void attach_screen(const CellGrid&) override {}
+  std::int64_t monotonic_ns() override { return 0; }
+  std::int64_t tick_origin_ns() override { return 0; }
+  WakeReason wait(const WaitRequest&, KeyBuffer&) override { return WakeReason::deadline; }
+  void wake() override {}
+  void beep() override {}
+  void release() override {}
+  void reclaim() override {}
+};
+
+// The whole number that `text[first..first+count)` spells, or nothing if one is not a digit.
+std::optional<int> digits_at(std::string_view text, std::size_t first, std::size_t count) {
+  int value = 0;
+  for (std::size_t i = first; i < first + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+// Days in `month` of `year` on the Gregorian calendar.
+int days_in_month(int year, int month) {
+  static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : lengths[month - 1];
+}
+
+// Why `text` is not a date mm-dd-yyyy from 01-01-1980 to 12-31-2099; empty when it is one.
+std::string date_problem(std::string_view text) {
+  if (text.size() != 10 || text[2] != '-' || text[5] != '-') return "not a date mm-dd-yyyy";
+  const auto month = digits_at(text, 0, 2);
+  const auto day = digits_at(text, 3, 2);
+  const auto year = digits_at(text, 6, 4);
+  if (!month || !day || !year) return "not a date mm-dd-yyyy";
+  if (*month < 1 || *month > 12 || *day < 1 || *day > days_in_month(*year, *month)) {
+    return "no such date";
+  }
+  if (*year < 1980 || *year > 2099) return "the year must be from 1980 to 2099";
+  return {};
+}
+
+// Why `text` is not a time hh:mm:ss on the 24-hour clock; empty when it is one.
+std::string time_problem(std::string_view text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return "not a time hh:mm:ss";
+  const auto hours = digits_at(text, 0, 2);
+  const auto minutes = digits_at(text, 3, 2);
+  const auto seconds = digits_at(text, 6, 2);
+  if (!hours || !minutes || !seconds) return "not a time hh:mm:ss";
+  if (*hours > 23 || *minutes > 59 || *seconds > 59) return "no such time";
+  return {};
+}
+
+// Cells of `row` from `column` to the end of the row, without the trailing blanks.
+std::string text_from(const CellGrid& grid, int row, int column) {
+  std::string text = grid.row_text(row).substr(static_cast<std::size_t>(column - 1));
+  const std::size_t end = text.find_last_not_of(' ');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+  return text;
+}
+
+// Paints the face for `almanac` off screen and prints each panel line as it shows there.
+void print_panel(const Almanac& almanac, const AlmanacTables& tables, std::ostream& out) {
+  OffScreenTerminal terminal;
+  Console console(terminal);
+  paint_clock_face(console, colour_scheme_1, almanac, tables);
+  for (const AlmanacPanelLine& line : almanac_panel_lines(almanac, tables)) {
+    out << text_from(console.cells(), line.row, line.column) << '\n';
+  }
+}
+
+}  // namespace
+
+int run_almanac_command(const std::vector<std::string>& args, const ClockReading& now,
+                        std::ostream& out, std::ostream& err) {
+  if (args.size() > 2) {
+    err << "rodev-ezavu: --almanac takes at most a date mm-dd-yyyy and a time hh:mm:ss\n";
+    return 2;
+  }
+  const std::string date_text = args.empty() ? now.date_text : args[0];
+  const std::string time_text = args.empty() ? now.time_text : args.size() == 2 ? args[1] : "00:00:00";
+  if (std::string problem = date_problem(date_text); !problem.empty()) {
+    err << "rodev-ezavu: --almanac: " << date_text << ": " << problem << '\n';
+    return 2;
+  }
+  if (args.size() == 2) {
+    if (std::string problem = time_problem(time_text); !problem.empty()) {
+      err << "rodev-ezavu: --almanac: " << time_text << ": " << problem << '\n';
+      return 2;
+    }
+  }
+  const AlmanacTables& tables = load_almanac_tables();
+  Almanac almanac;
+  compute_almanac(almanac, tables, date_text, time_text);
+  print_panel(almanac, tables, out);
+  return 0;
+}
+
+}  // namespace rodev

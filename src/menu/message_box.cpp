@@ -1,0 +1,46 @@
+#include "menu/message_box.h"
+
+#include "menu/menu_colours.h"
+
+namespace rodev {
+namespace {
+
+constexpr int box_top_row = 10;
+constexpr int box_left_column = 10;
+constexpr int box_rows = 3;
+constexpr int box_background = 12;  // shows red
+constexpr int shadow_colour = 0;
+
+// Paints `rows` rows of 60 blanks from `top`, each from `column`, in the current colours.
+void paint_band(Console& console, int top, int column, int rows) {
+  const std::string blanks(message_limit, ' ');
+  for (int row = top; row < top + rows; ++row) {
+    console.move_cursor(row, column);
+    console.write_text(blanks, true);
+  }
+}
+
+}  // namespace
+
+std::string type_in_message_box(Console& console) {
+  console.clear_screen();
+  console.move_cursor(9, box_left_column);
+  console.write_text("Type Message in box:", true);
+  console.set_colours(shadow_colour, shadow_colour);
+  paint_band(console, box_top_row + 1, box_left_column + 2, box_rows);
+  console.set_colours(0, box_background);
+  paint_band(console, box_top_row, box_left_column, box_rows);
+  console.move_cursor(box_top_row + 1, box_left_column);
+  std::string line = console.read_line();
+  console.set_colours(menu_foreground, menu_background);
+  return line;
+}
+
+void enter_screen_message(Program& program) {
+  do {
+    program.state.alarm_ringing = 0;
+    program.state.screen_message = type_in_message_box(program.console);
+  } while (program.state.screen_message.size() > message_limit);
+}
+
+}  // namespace rodev

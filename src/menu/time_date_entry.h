@@ -1,0 +1,14 @@
+// Menu command 3: a new time and a new date for the system clock, each optional.
+#pragma once
+
+#include "core/program.h"
+
+namespace rodev {
+
+// Asks for the time, then the date, and sets the clock from what is typed (an empty entry
+// keeps the current value). Returns false after showing the recovery screen for three
+// seconds when a text breaks its form or the clock refuses it; true otherwise, with the
+// declination text emptied for the new almanac.
+bool enter_time_and_date(Program& program);
+
+}  // namespace rodev

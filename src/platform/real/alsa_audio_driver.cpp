@@ -1,0 +1,259 @@
+#include "platform/real/alsa_audio_driver.h"
+
+#ifdef RODEV_HAVE_ALSA
+
+#include <alsa/asoundlib.h>
+
+#include <condition_variable>
+#include <cstdarg>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/real/timer_audio_driver.h"
+#include "platform/square_wave.h"
+
+namespace rodev {
+namespace {
+
+// ALSA's messages would land on the clock's screen: they go nowhere.
+void drop_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
+// The stream after setup: what the device agreed to.
+struct OpenStream {
+  snd_pcm_t* pcm = nullptr;
+  unsigned rate = 0;
+  unsigned channels = 1;
+  snd_pcm_uframes_t period_frames = 0;
+};
+
+// Configures `pcm` for 16-bit interleaved output near mono, 48 kHz, 100 ms buffer.
+bool configure(OpenStream& stream) {
+  snd_pcm_hw_params_t* hw = nullptr;
+  snd_pcm_hw_params_alloca(&hw);
+  snd_pcm_t* pcm = stream.pcm;
+  unsigned rate = alsa_requested_rate;
+  unsigned channels = 1;
+  unsigned buffer_us = 100000;
+  unsigned period_us = 20000;
+  if (snd_pcm_hw_params_any(pcm, hw) < 0) return false;
+  if (snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0) return false;
+  if (snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE) < 0) return false;
+  if (snd_pcm_hw_params_set_channels_near(pcm, hw, &channels) < 0) return false;
+  if (snd_pcm_hw_params_set_rate_near(pcm, hw, &rate, nullptr) < 0) return false;
+  snd_pcm_hw_params_set_buffer_time_near(pcm, hw, &buffer_us, nullptr);
+  snd_pcm_hw_params_set_period_time_near(pcm, hw, &period_us, nullptr);
+  if (snd_pcm_hw_params(pcm, hw) < 0) return false;
+  snd_pcm_uframes_t period = 0;
+  snd_pcm_uframes_t buffer = 0;
+  snd_pcm_hw_params_get_period_size(hw, &period, nullptr);
+  snd_pcm_hw_params_get_buffer_size(hw, &buffer);
+  if (rate == 0 || channels == 0 || period == 0) return false;
+
+  snd_pcm_sw_params_t* sw = nullptr;
+  snd_pcm_sw_params_alloca(&sw);
+  if (snd_pcm_sw_params_current(pcm, sw) == 0) {
+    snd_pcm_sw_params_set_start_threshold(pcm, sw, period);
+    snd_pcm_sw_params_set_avail_min(pcm, sw, period);
+    snd_pcm_sw_params(pcm, sw);
+  }
+  stream.rate = rate;
+  stream.channels = channels;
+  stream.period_frames = period;
+  return true;
+}
+
+std::optional<OpenStream> open_stream(const std::string& device_name) {
+  OpenStream stream;
+  if (snd_pcm_open(&stream.pcm, device_name.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+    return std::nullopt;
+  }
+  if (!configure(stream)) {
+    snd_pcm_close(stream.pcm);
+    return std::nullopt;
+  }
+  return stream;
+}
+
+// Writes every frame of `frames`, recovering from underruns and suspends; false when the
+// device has failed for good.
+bool write_all(snd_pcm_t* pcm, const std::int16_t* frames, snd_pcm_uframes_t count,
+               unsigned channels) {
+  int failures = 0;
+  while (count > 0) {
+    const snd_pcm_sframes_t written = snd_pcm_writei(pcm, frames, count);
+    if (written >= 0) {
+      frames += static_cast<std::size_t>(written) * channels;
+      count -= static_cast<snd_pcm_uframes_t>(written);
+      failures = 0;
+      continue;
+    }
+    if (written == -EAGAIN) continue;
+    if (++failures > 3 || snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) return false;
+  }
+  return true;
+}
+
+// How long the player may be idle before the device is let go.
+constexpr unsigned idle_seconds_before_close = 4;
+
+class AlsaAudioDriver final : public AudioDriver {
+ public:
+  explicit AlsaAudioDriver(std::string device_name)
+      : device_name_(std::move(device_name)), thread_([this] { run(); }) {}
+
+  ~AlsaAudioDriver() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  void attach(TickedPlayer& player) override {
+    std::lock_guard lock(mutex_);
+    player_ = &player;
+    fallback_.attach(player);
+  }
+
+  void player_started() override {
+    {
+      std::lock_guard lock(mutex_);
+      if (!failed_) {
+        start_pending_ = true;
+        changed_.notify_all();
+        return;
+      }
+    }
+    fallback_.player_started();
+  }
+
+  void silence() override {
+    std::lock_guard lock(mutex_);
+    start_pending_ = false;
+    if (wave_) wave_->silence();
+    if (failed_) fallback_.silence();
+  }
+
+ private:
+  void run();
+  // Plays on an open stream until the player has been idle long enough, or the end; false
+  // when the device failed.
+  bool play_stream(const OpenStream& stream);
+  // Renders the next period; false when the driver is stopping.
+  bool render_period(std::vector<std::int16_t>& period, const OpenStream& stream,
+                     std::size_t& idle_frames);
+  void fail_over();
+
+  std::string device_name_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  TickedPlayer* player_ = nullptr;
+  bool start_pending_ = false;
+  bool stopping_ = false;
+  bool failed_ = false;
+  std::optional<SquareWave> wave_;  // while a stream is open
+  TimerAudioDriver fallback_;
+  std::thread thread_;
+};
+
+void AlsaAudioDriver::run() {
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return stopping_ || start_pending_; });
+      if (stopping_) return;
+    }
+    const std::optional<OpenStream> stream = open_stream(device_name_);
+    if (!stream) return fail_over();
+    const bool healthy = play_stream(*stream);
+    if (healthy) snd_pcm_drain(stream->pcm);
+    snd_pcm_close(stream->pcm);
+    if (!healthy) return fail_over();
+  }
+}
+
+bool AlsaAudioDriver::play_stream(const OpenStream& stream) {
+  {
+    std::lock_guard lock(mutex_);
+    wave_.emplace(stream.rate);
+  }
+  std::vector<std::int16_t> period(stream.period_frames * stream.channels);
+  std::size_t idle_frames = 0;
+  const std::size_t idle_limit = std::size_t{idle_seconds_before_close} * stream.rate;
+  bool healthy = true;
+  while (idle_frames < idle_limit) {
+    if (!render_period(period, stream, idle_frames)) break;
+    if (!write_all(stream.pcm, period.data(), stream.period_frames, stream.channels)) {
+      healthy = false;
+      break;
+    }
+  }
+  std::lock_guard lock(mutex_);
+  // A start that came while the stream was failing is handed on to the fallback.
+  if (!healthy && wave_->ticking()) start_pending_ = true;
+  wave_.reset();
+  return healthy;
+}
+
+bool AlsaAudioDriver::render_period(std::vector<std::int16_t>& period, const OpenStream& stream,
+                                    std::size_t& idle_frames) {
+  std::lock_guard lock(mutex_);
+  if (stopping_) return false;
+  if (start_pending_) {
+    wave_->start();
+    start_pending_ = false;
+  }
+  const std::size_t frames = stream.period_frames;
+  if (player_ != nullptr) {
+    wave_->render(period.data(), frames, *player_);
+  } else {
+    std::fill(period.begin(), period.end(), std::int16_t{0});
+  }
+  // Several channels carry the same wave: spread each frame's sample from the back.
+  for (std::size_t i = frames; stream.channels > 1 && i-- > 0;) {
+    for (unsigned c = 0; c < stream.channels; ++c) period[i * stream.channels + c] = period[i];
+  }
+  const bool idle = !wave_->ticking() && wave_->frequency_hz() == 0;
+  idle_frames = idle ? idle_frames + frames : 0;
+  return true;
+}
+
+void AlsaAudioDriver::fail_over() {
+  bool resume = false;
+  {
+    std::lock_guard lock(mutex_);
+    failed_ = true;
+    resume = start_pending_;
+    start_pending_ = false;
+  }
+  if (resume && player_ != nullptr && player_->running()) fallback_.player_started();
+}
+
+}  // namespace
+
+void quiet_alsa_errors() {
+  static std::once_flag once;
+  std::call_once(once, [] { snd_lib_error_set_handler(drop_alsa_message); });
+}
+
+std::unique_ptr<AudioDriver> open_alsa_driver(const std::string& device_name) {
+  quiet_alsa_errors();
+  return std::make_unique<AlsaAudioDriver>(device_name);
+}
+
+}  // namespace rodev
+
+#else
+
+namespace rodev {
+
+void quiet_alsa_errors() {}
+
+std::unique_ptr<AudioDriver> open_alsa_driver(const std::string&) { return nullptr; }
+
+}  // namespace rodev
+
+#endif

@@ -1,0 +1,32 @@
+// The terminal the clock runs in: the cell model shown through the terminal library, keys
+// read from it, and the waits of the program's thread.
+//
+// A RealTerminal owns the terminal while it exists: raw keys, no echo, the cursor as the model
+// says. Every way out gives the terminal back as it was (modes, cursor shown, its own colours):
+// the destructor, and signals and a vanished terminal, which surface as ProgramEnding from a
+// wait so that the stack unwinds to the destructor. Only the program's thread calls it, except
+// for `wake`.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/terminal.h"
+
+namespace rodev {
+
+class RealTerminal : public Terminal {
+ public:
+  ~RealTerminal() override = default;
+
+  // Called just before the process stops on SIGTSTP, so that a sounding tone can be stopped.
+  virtual void set_suspend_hook(std::function<void()> hook) = 0;
+};
+
+// Takes the terminal of stdin and stdout. Returns nothing, with a one-line reason in `error`,
+// when they are not a terminal or TERM names none that can show a full screen; nothing has
+// been drawn then.
+std::unique_ptr<RealTerminal> open_real_terminal(std::string& error);
+
+}  // namespace rodev

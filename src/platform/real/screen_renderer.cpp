@@ -1,0 +1,161 @@
+// Rendering the cell model with the wide-character terminal library.
+#define NCURSES_WIDECHAR 1
+#include "platform/real/screen_renderer.h"
+
+#include <ncurses.h>
+#include <term.h>
+// The terminfo header names two capabilities as macros that clash with ordinary words.
+#undef lines
+#undef columns
+
+#include <cwchar>
+#include <string_view>
+
+#include "platform/real/cp437.h"
+
+namespace rodev {
+namespace {
+
+constexpr std::string_view notice_text = "Please make the terminal at least 80 columns by 25 rows.";
+
+// The terminfo string `name`, or null when the terminal lacks it.
+const char* terminal_string(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
+  return value;
+}
+
+// The character that shows `code`: its code page 437 glyph where the output can carry
+// Unicode and the glyph takes one column, plain ASCII otherwise.
+wchar_t glyph_for(std::uint8_t code, bool unicode_output) {
+  if (unicode_output) {
+    const auto point = static_cast<wchar_t>(cp437_to_unicode(code));
+    if (wcwidth(point) == 1) return point;
+  }
+  if (code >= 32 && code < 127) return static_cast<wchar_t>(code);
+  return code == 0 || code == 255 ? L' ' : L'?';
+}
+
+}  // namespace
+
+ScreenRenderer::ScreenRenderer(ColourSupport support, bool unicode_output) : support_(support) {
+  for (int code = 0; code < 256; ++code) glyphs_[code] = glyph_for(static_cast<std::uint8_t>(code), unicode_output);
+}
+
+ScreenRenderer::Placement ScreenRenderer::current_placement() {
+  Placement placement;
+  getmaxyx(stdscr, placement.lines, placement.columns);
+  placement.fits = placement.lines >= CellGrid::rows && placement.columns >= CellGrid::columns;
+  if (placement.fits) {
+    placement.top = (placement.lines - CellGrid::rows) / 2;
+    placement.left = (placement.columns - CellGrid::columns) / 2;
+  }
+  return placement;
+}
+
+short ScreenRenderer::pair_for(const CellLook& look) {
+  if (!look.uses_colour) return 0;
+  const auto key = std::pair{look.foreground, look.background};
+  if (const auto found = pairs_.find(key); found != pairs_.end()) return found->second;
+  // Pairs are made as colours are first used; the clock uses a few dozen at most.
+  const int next = static_cast<int>(pairs_.size()) + 1;
+  if (next >= COLOR_PAIRS || next > 32767) return 0;
+  init_pair(static_cast<short>(next), look.foreground, look.background);
+  pairs_.emplace(key, static_cast<short>(next));
+  return static_cast<short>(next);
+}
+
+void ScreenRenderer::paint_cell(int row, int column, const Cell& cell) {
+  const CellLook look = cell_look(support_, cell.foreground, cell.background);
+  attr_t attributes = A_NORMAL;
+  if (look.bold) attributes |= A_BOLD;
+  if (look.blink) attributes |= A_BLINK;
+  if (look.reverse) attributes |= A_REVERSE;
+  const wchar_t text[2] = {glyphs_[cell.code], L'\0'};
+  cchar_t character;
+  setcchar(&character, text, attributes, pair_for(look), nullptr);
+  // The bottom-right cell of the terminal reports an error for the cursor it cannot advance;
+  // the character is placed all the same.
+  mvadd_wch(row, column, &character);
+}
+
+void ScreenRenderer::paint_margin(std::uint8_t border) {
+  const Cell blank{' ', 7, border};
+  for (int line = 0; line < placement_.lines; ++line) {
+    const bool face_line = line >= placement_.top && line < placement_.top + CellGrid::rows;
+    for (int column = 0; column < placement_.columns; ++column) {
+      const bool face_column = column >= placement_.left && column < placement_.left + CellGrid::columns;
+      if (!(face_line && face_column)) paint_cell(line, column, blank);
+    }
+  }
+}
+
+void ScreenRenderer::show_notice() {
+  erase();
+  const int width = static_cast<int>(notice_text.size());
+  const int shown = width <= placement_.columns ? width : placement_.columns;
+  const int column = (placement_.columns - shown) / 2;
+  attrset(A_NORMAL);
+  mvaddnstr(placement_.lines / 2, column < 0 ? 0 : column, notice_text.data(), shown);
+}
+
+void ScreenRenderer::repaint_all(const CellGrid& grid) {
+  clearok(curscr, TRUE);
+  paint_margin(grid.border);
+  for (int row = 1; row <= CellGrid::rows; ++row) {
+    for (int column = 1; column <= CellGrid::columns; ++column) {
+      paint_cell(placement_.top + row - 1, placement_.left + column - 1, grid.at(row, column));
+    }
+  }
+}
+
+void ScreenRenderer::place_cursor(const CellGrid& grid) {
+  const bool shown = placement_.fits && grid.cursor != CursorShape::hidden;
+  const int visibility = !shown ? 0 : grid.cursor == CursorShape::block ? 2 : 1;
+  if (visibility != cursor_visibility_) {
+    curs_set(visibility);
+    cursor_visibility_ = visibility;
+    // Where the terminal can set the cursor's shape, make it a blinking underline or block.
+    if (const char* shape = terminal_string("Ss"); shape != nullptr && visibility != 0) {
+      putp(tiparm(shape, visibility == 2 ? 1 : 3));
+      shape_changed_ = true;
+    }
+  }
+  leaveok(stdscr, shown ? FALSE : TRUE);
+  if (shown) move(placement_.top + grid.cursor_row - 1, placement_.left + grid.cursor_column - 1);
+}
+
+void ScreenRenderer::render(const CellGrid& grid) {
+  const Placement placement = current_placement();
+  if (!(placement == placement_)) valid_ = false;
+  placement_ = placement;
+  if (!placement_.fits) {
+    if (!valid_) {
+      clearok(curscr, TRUE);
+      show_notice();
+      valid_ = true;
+    }
+  } else if (!valid_) {
+    repaint_all(grid);
+    valid_ = true;
+  } else {
+    if (grid.border != sent_.border) paint_margin(grid.border);
+    for (std::size_t index = 0; index < grid.cells.size(); ++index) {
+      if (grid.cells[index] == sent_.cells[index]) continue;
+      const int row = static_cast<int>(index) / CellGrid::columns;
+      const int column = static_cast<int>(index) % CellGrid::columns;
+      paint_cell(placement_.top + row, placement_.left + column, grid.cells[index]);
+    }
+  }
+  sent_ = grid;
+  place_cursor(grid);
+  refresh();
+}
+
+void ScreenRenderer::reset_cursor_shape() {
+  if (const char* reset = terminal_string("Se"); reset != nullptr && shape_changed_) putp(reset);
+  shape_changed_ = false;
+  cursor_visibility_ = -1;
+}
+
+}  // namespace rodev

@@ -1,0 +1,104 @@
+// Signal handlers that only write to a pipe.
+#include "platform/real/signal_pipe.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace rodev {
+namespace {
+
+constexpr std::array<int, 6> forwarded_signals = {SIGHUP, SIGINT, SIGTERM, SIGTSTP, SIGCONT, SIGWINCH};
+
+// A signal handler can reach only plain data with static storage: the pipe's write end and
+// one flag per signal. Only one SignalPipe exists at a time (the terminal owns it).
+volatile sig_atomic_t handler_write_fd = -1;
+volatile sig_atomic_t pending_flags[NSIG] = {};
+
+// Marks the signal and pokes the pipe; errno is kept for the code it interrupted.
+extern "C" void forward_signal(int signal_number) {
+  const int saved_errno = errno;
+  pending_flags[signal_number] = 1;
+  const int fd = handler_write_fd;
+  if (fd >= 0) {
+    const char byte = static_cast<char>(signal_number);
+    [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+  }
+  errno = saved_errno;
+}
+
+}  // namespace
+
+SignalPipe::SignalPipe() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  read_fd_ = fds[0];
+  write_fd_ = fds[1];
+  handler_write_fd = write_fd_;
+  for (int signal_number : forwarded_signals) install(signal_number);
+}
+
+SignalPipe::~SignalPipe() {
+  for (auto& [signal_number, action] : previous_) ::sigaction(signal_number, &action, nullptr);
+  handler_write_fd = -1;
+  if (read_fd_ >= 0) ::close(read_fd_);
+  if (write_fd_ >= 0) ::close(write_fd_);
+}
+
+void SignalPipe::install(int signal_number) {
+  struct sigaction old_action {};
+  ::sigaction(signal_number, nullptr, &old_action);
+  const bool ignored = old_action.sa_handler == SIG_IGN && (old_action.sa_flags & SA_SIGINFO) == 0;
+  if (ignored && signal_number != SIGCONT && signal_number != SIGWINCH) return;
+  struct sigaction action {};
+  action.sa_handler = forward_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(signal_number, &action, nullptr);
+  previous_.emplace_back(signal_number, old_action);
+  pending_flags[signal_number] = 0;
+}
+
+void SignalPipe::wake() {
+  if (write_fd_ < 0) return;
+  const char byte = 0;
+  // A full pipe already holds a wake-up; nothing is lost by dropping this one.
+  [[maybe_unused]] const ssize_t written = ::write(write_fd_, &byte, 1);
+}
+
+std::vector<int> SignalPipe::take_pending() {
+  char buffer[256];
+  while (::read(read_fd_, buffer, sizeof buffer) > 0) {
+  }
+  std::vector<int> signals;
+  for (int signal_number : forwarded_signals) {
+    if (pending_flags[signal_number] != 0) {
+      pending_flags[signal_number] = 0;
+      signals.push_back(signal_number);
+    }
+  }
+  return signals;
+}
+
+void SignalPipe::forget(int signal_number) { pending_flags[signal_number] = 0; }
+
+void SignalPipe::stop_process() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &action, &ours);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, SIGTSTP);
+  sigset_t before;
+  ::pthread_sigmask(SIG_UNBLOCK, &unblock, &before);
+  ::raise(SIGTSTP);
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  pending_flags[SIGCONT] = 0;
+}
+
+}  // namespace rodev

@@ -1,0 +1,47 @@
+// A self-pipe that turns signals and cross-thread wake-ups into something poll() can see.
+//
+// The handlers of SIGTERM, SIGINT, SIGHUP, SIGTSTP, SIGCONT and SIGWINCH only mark the signal
+// as pending and write one byte; the program's thread reads the byte in its wait and does the
+// real work (restoring the terminal, stopping, repainting). `wake` writes a byte too, from any
+// thread. A signal that was ignored when the pipe was made (as nohup leaves SIGHUP) stays
+// ignored. The previous handlers come back when the pipe goes.
+#pragma once
+
+#include <csignal>
+#include <vector>
+
+namespace rodev {
+
+class SignalPipe {
+ public:
+  SignalPipe();
+  ~SignalPipe();
+  SignalPipe(const SignalPipe&) = delete;
+  SignalPipe& operator=(const SignalPipe&) = delete;
+
+  // False when the pipe could not be made.
+  bool ready() const { return read_fd_ >= 0; }
+  int read_fd() const { return read_fd_; }
+
+  // Makes the next poll on read_fd() return. Safe from any thread and from a signal handler.
+  void wake();
+
+  // Empties the pipe and returns the signals that arrived since the last call, oldest first
+  // by signal number.
+  std::vector<int> take_pending();
+
+  // Forgets a pending signal (one that arrived while the terminal was handed away).
+  void forget(int signal_number);
+
+  // Stops the process as the default SIGTSTP action would, and returns once it is continued.
+  void stop_process();
+
+ private:
+  void install(int signal_number);
+
+  int read_fd_ = -1;
+  int write_fd_ = -1;
+  std::vector<std::pair<int, struct sigaction>> previous_;
+};
+
+}  // namespace rodev

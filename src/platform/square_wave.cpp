@@ -1,0 +1,54 @@
+#include "platform/square_wave.h"
+
+#include "platform/time_units.h"
+
+namespace rodev {
+
+SquareWave::SquareWave(std::uint32_t sample_rate, std::int16_t amplitude)
+    : sample_rate_(sample_rate),
+      amplitude_(amplitude),
+      tick_threshold_(static_cast<std::uint64_t>(player_tick_pit) * sample_rate) {}
+
+void SquareWave::start() {
+  if (ticking_) return;
+  ticking_ = true;
+  tick_accumulator_ = 0;
+}
+
+void SquareWave::silence() {
+  ticking_ = false;
+  set_frequency(0);
+}
+
+// A new pitch starts its wave from the beginning of a cycle, as the timer reloads its count.
+void SquareWave::set_frequency(unsigned frequency_hz) {
+  if (frequency_hz == frequency_hz_) return;
+  frequency_hz_ = frequency_hz;
+  phase_ = 0;
+  if (frequency_hz == 0) {
+    period_ = 0;
+    return;
+  }
+  std::uint64_t divisor = static_cast<std::uint64_t>(pit_hz) / frequency_hz;
+  if (divisor == 0) divisor = 1;
+  period_ = divisor * sample_rate_;
+}
+
+void SquareWave::render(std::int16_t* samples, std::size_t count, TickedPlayer& player) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (period_ == 0) {
+      samples[i] = 0;
+    } else {
+      samples[i] = 2 * phase_ < period_ ? amplitude_ : static_cast<std::int16_t>(-amplitude_);
+      phase_ = (phase_ + static_cast<std::uint64_t>(pit_hz)) % period_;
+    }
+    if (!ticking_) continue;
+    tick_accumulator_ += static_cast<std::uint64_t>(pit_hz);
+    if (tick_accumulator_ < tick_threshold_) continue;
+    tick_accumulator_ -= tick_threshold_;
+    set_frequency(player.advance_tick());
+    if (!player.running()) ticking_ = false;
+  }
+}
+
+}  // namespace rodev

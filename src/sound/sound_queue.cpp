@@ -1,0 +1,106 @@
+#include "sound/sound_queue.h"
+
+namespace rodev {
+
+bool SoundQueue::try_append(const SoundElement& element) {
+  std::lock_guard lock(mutex_);
+  if (size_ == capacity) return false;
+  ring_[(head_ + size_) % capacity] = element;
+  ++size_;
+  if (element.kind == ElementKind::note_element) ++waiting_notes_;
+  return true;
+}
+
+bool SoundQueue::start() {
+  std::lock_guard lock(mutex_);
+  if (running_ || size_ == 0) return false;
+  running_ = true;
+  return true;
+}
+
+void SoundQueue::clear() {
+  std::lock_guard lock(mutex_);
+  head_ = 0;
+  size_ = 0;
+  waiting_notes_ = 0;
+  ticks_left_ = 0;
+  frequency_hz_ = 0;
+  running_ = false;
+  tail_latched_ = expected_ == Expectation::tail;
+}
+
+QueueCounters SoundQueue::counters() const {
+  std::lock_guard lock(mutex_);
+  return {waiting_notes_, ticks_left_, size_, running_};
+}
+
+void SoundQueue::expect_tail() {
+  std::lock_guard lock(mutex_);
+  expected_ = Expectation::tail;
+  tail_latched_ = tail_now();
+}
+
+bool SoundQueue::tail_reached() const {
+  std::lock_guard lock(mutex_);
+  return tail_latched_ || tail_now();
+}
+
+void SoundQueue::expect_room() {
+  std::lock_guard lock(mutex_);
+  expected_ = Expectation::room;
+}
+
+bool SoundQueue::has_room() const {
+  std::lock_guard lock(mutex_);
+  return size_ < capacity;
+}
+
+void SoundQueue::stop_expecting() {
+  std::lock_guard lock(mutex_);
+  expected_ = Expectation::nothing;
+  tail_latched_ = false;
+}
+
+bool SoundQueue::running() const {
+  std::lock_guard lock(mutex_);
+  return running_;
+}
+
+bool SoundQueue::settle_expectation() {
+  if (expected_ == Expectation::tail && tail_now()) {
+    tail_latched_ = true;
+  } else if (!(expected_ == Expectation::room && size_ < capacity)) {
+    return false;
+  }
+  expected_ = Expectation::nothing;
+  return true;
+}
+
+unsigned SoundQueue::advance_tick() {
+  bool wake = false;
+  unsigned frequency = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (!running_) return 0;
+    if (ticks_left_ > 0) --ticks_left_;
+    if (ticks_left_ == 0) {
+      if (size_ == 0) {
+        frequency_hz_ = 0;
+        running_ = false;
+      } else {
+        const SoundElement& element = ring_[head_];
+        head_ = (head_ + 1) % capacity;
+        --size_;
+        if (element.kind == ElementKind::note_element) --waiting_notes_;
+        frequency_hz_ = element.frequency_hz;
+        ticks_left_ = element.ticks;
+      }
+    }
+    frequency = frequency_hz_;
+    wake = settle_expectation();
+  }
+  if (wake && wake_) wake_();
+  return frequency;
+}
+
+}  // namespace rodev

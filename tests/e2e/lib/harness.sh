@@ -1,0 +1,118 @@
+# Shared helpers for the terminal tests: a private tmux server, a pane that runs the clock
+# from a small runner script, and waits that poll the pane instead of sleeping blindly.
+#
+# The runner records `stty -g` before and after the clock, the clock's pid and exit status in
+# files under $work, then keeps the pane open so the screen can be read after the clock ended.
+
+set -u
+
+binary=${1:?usage: bash script.sh /path/to/rodev-ezavu}
+[[ -x $binary ]] || { echo "not executable: $binary"; exit 1; }
+command -v tmux > /dev/null || { echo "tmux is needed"; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/rodev-e2e.XXXXXX")
+socket="rodev-e2e-$$"
+failures=0
+
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+
+cleanup() {
+  tmux_ kill-server 2> /dev/null
+  if [[ -s $work/pid ]]; then kill -KILL "$(cat "$work/pid")" 2> /dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+finish() {
+  if ((failures > 0)); then echo "$failures check(s) failed"; exit 1; fi
+  echo "all checks passed"; exit 0
+}
+
+# start_clock WIDTH HEIGHT TERM [prelude] [-- clock arguments]: a fresh server and pane.
+# The prelude is shell code run in the pane before the clock (e.g. "trap '' HUP").
+start_clock() {
+  local width=$1 height=$2 term=$3 prelude=${4:-}
+  shift 4 2> /dev/null || shift $#
+  rm -f "$work"/pid "$work"/status "$work"/stty_before "$work"/stty_after "$work"/stderr
+  tmux_ kill-server 2> /dev/null
+  cat > "$work/runner.sh" <<RUNNER
+export TERM='$term' LANG=C.UTF-8 LC_ALL=C.UTF-8
+stty -g > '$work/stty_before'
+$prelude
+sh -c 'echo \$\$ > "$work/pid.tmp"; mv "$work/pid.tmp" "$work/pid"; exec "\$0" "\$@"' '$binary' $* 2> '$work/stderr'
+echo \$? > '$work/status.tmp'; mv '$work/status.tmp' '$work/status'
+stty -g > '$work/stty_after'
+exec sleep 3600
+RUNNER
+  tmux_ new-session -d -x "$width" -y "$height" "bash --norc --noprofile $work/runner.sh"
+  tmux_ set-option -g status off > /dev/null
+  wait_for_file "$work/pid" 5 || fail "the clock did not start"
+}
+
+clock_pid() { cat "$work/pid"; }
+pane_tty() { tmux_ display-message -p '#{pane_tty}'; }
+screen_text() { tmux_ capture-pane -p "$@"; }
+
+# wait_for_text REGEX SECONDS: polls the pane until its text matches.
+wait_for_text() {
+  local regex=$1 limit=$2 tries
+  for ((tries = 0; tries < limit * 20; tries++)); do
+    screen_text | grep -Eq -- "$regex" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# wait_for_file PATH SECONDS
+wait_for_file() {
+  local path=$1 limit=$2 tries
+  for ((tries = 0; tries < limit * 20; tries++)); do
+    [[ -s $path ]] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# wait_for_exit PID SECONDS: true once the process is gone.
+wait_for_exit() {
+  local pid=$1 limit=$2 tries
+  for ((tries = 0; tries < limit * 20; tries++)); do
+    kill -0 "$pid" 2> /dev/null || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# The clock's face shows a time of day.
+face_regex='[0-9]?[0-9]:[0-5][0-9]:[0-5][0-9]'
+title_regex='Quorval Rodev Ezavu ver\. 3\.0'
+
+# expect_restored: the clock ended with the terminal's modes as they were.
+expect_restored() {
+  local what=$1
+  if wait_for_file "$work/stty_after" 5; then
+    if cmp -s "$work/stty_before" "$work/stty_after"; then pass "$what: stty -g as before"
+    else fail "$what: stty -g changed ($(cat "$work/stty_before") -> $(cat "$work/stty_after"))"; fi
+  else
+    fail "$what: the clock did not end"
+  fi
+}
+
+# expect_status N WHAT
+expect_status() {
+  local expected=$1 what=$2
+  if wait_for_file "$work/status" 5; then
+    local status; status=$(cat "$work/status")
+    if [[ $status == "$expected" ]]; then pass "$what: exit status $status"
+    else fail "$what: exit status $status, expected $expected"; fi
+  else
+    fail "$what: no exit status"
+  fi
+}
+
+# expect_no_output_on_stderr WHAT
+expect_quiet_stderr() {
+  if [[ -s $work/stderr ]]; then fail "$1: wrote to stderr: $(head -c 200 "$work/stderr")"; else pass "$1: nothing on stderr"; fi
+}

@@ -1,0 +1,105 @@
+// The machine's clock in its private mode (set inside the program only) and reading it.
+// No test here sets the operating system's clock.
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/real/real_clock.h"
+#include "support/time_zone_guard.h"
+
+namespace rodev::testing {
+namespace {
+
+// Seconds since midnight of a reading, as a double.
+double seconds_of(const ClockReading& reading) { return reading.seconds_since_midnight; }
+
+// The mode each setting of RODEV_EZAVU_CLOCK chooses.
+TEST(RealClock, ModeFromSetting) {
+  EXPECT_EQ(clock_mode_from_setting(nullptr), ClockMode::system);
+  EXPECT_EQ(clock_mode_from_setting(""), ClockMode::system);
+  EXPECT_EQ(clock_mode_from_setting("system"), ClockMode::system);
+  EXPECT_EQ(clock_mode_from_setting("private"), ClockMode::private_offset);
+  EXPECT_EQ(clock_mode_from_setting("Private"), ClockMode::system);
+}
+
+// In private mode a new time and date are what the clock reads from then on.
+TEST(RealClock, PrivateModeReadsWhatWasSet) {
+  TimeZoneGuard zone("UTC");
+  const auto clock = open_clock(ClockMode::private_offset);
+  ASSERT_TRUE(clock->set_date(2031, 2, 28));
+  ASSERT_TRUE(clock->set_time(10, 20, 30, 0));
+  const ClockReading reading = clock->read();
+  EXPECT_EQ(reading.date_text, "02-28-2031");
+  EXPECT_GE(seconds_of(reading), 10 * 3600 + 20 * 60 + 30);
+  EXPECT_LT(seconds_of(reading), 10 * 3600 + 20 * 60 + 32);
+  EXPECT_EQ(reading.time_text.substr(0, 7), "10:20:3");
+  // Setting the date keeps the time of day, setting the time keeps the date.
+  ASSERT_TRUE(clock->set_date(2024, 2, 29));
+  EXPECT_EQ(clock->read().date_text, "02-29-2024");
+  EXPECT_EQ(clock->read().time_text.substr(0, 7), "10:20:3");
+  ASSERT_TRUE(clock->set_time(23, 59, 0, 0));
+  EXPECT_EQ(clock->read().date_text, "02-29-2024");
+}
+
+// The private mode follows the zone TZ names: the same instant reads an hour later in Paris.
+TEST(RealClock, PrivateModeInTheLocalZone) {
+  TimeZoneGuard zone("Europe/Paris");
+  const auto clock = open_clock(ClockMode::private_offset);
+  ASSERT_TRUE(clock->set_date(2024, 1, 15));
+  ASSERT_TRUE(clock->set_time(12, 0, 0, 0));
+  TimeZoneGuard utc("UTC");
+  EXPECT_EQ(clock->read().time_text.substr(0, 5), "11:00");
+}
+
+struct Refusal {
+  const char* what;
+  bool (*set)(SystemClock&);
+};
+
+class PrivateRefusalTest : public ::testing::TestWithParam<Refusal> {};
+
+// Impossible values and years outside 1980 to 2099 are refused and change nothing.
+TEST_P(PrivateRefusalTest, RefusedAndUnchanged) {
+  TimeZoneGuard zone("UTC");
+  const auto clock = open_clock(ClockMode::private_offset);
+  ASSERT_TRUE(clock->set_date(2030, 6, 1));
+  ASSERT_TRUE(clock->set_time(6, 0, 0, 0));
+  EXPECT_FALSE(GetParam().set(*clock)) << GetParam().what;
+  const ClockReading reading = clock->read();
+  EXPECT_EQ(reading.date_text, "06-01-2030") << GetParam().what;
+  EXPECT_EQ(reading.time_text.substr(0, 6), "06:00:") << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PrivateRefusalTest,
+    ::testing::Values(Refusal{"24:00", [](SystemClock& c) { return c.set_time(24, 0, 0, 0); }},
+                      Refusal{"12:60", [](SystemClock& c) { return c.set_time(12, 60, 0, 0); }},
+                      Refusal{"12:00:60", [](SystemClock& c) { return c.set_time(12, 0, 60, 0); }},
+                      Refusal{"-1:00", [](SystemClock& c) { return c.set_time(-1, 0, 0, 0); }},
+                      Refusal{"2023-02-29", [](SystemClock& c) { return c.set_date(2023, 2, 29); }},
+                      Refusal{"2024-04-31", [](SystemClock& c) { return c.set_date(2024, 4, 31); }},
+                      Refusal{"2024-13-01", [](SystemClock& c) { return c.set_date(2024, 13, 1); }},
+                      Refusal{"2024-00-10", [](SystemClock& c) { return c.set_date(2024, 0, 10); }},
+                      Refusal{"1979-12-31", [](SystemClock& c) { return c.set_date(1979, 12, 31); }},
+                      Refusal{"2100-01-01", [](SystemClock& c) { return c.set_date(2100, 1, 1); }}));
+
+// The system mode reads the machine's real-time clock (only read here, never set).
+TEST(RealClock, SystemModeReadsTheMachineClock) {
+  TimeZoneGuard zone("UTC");
+  const auto clock = open_clock(ClockMode::system);
+  const std::time_t before = std::time(nullptr);
+  const ClockReading reading = clock->read();
+  const std::time_t after = std::time(nullptr);
+  const double low = static_cast<double>(before % 86400);
+  const double high = static_cast<double>(after % 86400) + 1;
+  if (high > low) {  // not across midnight
+    EXPECT_GE(seconds_of(reading), low);
+    EXPECT_LE(seconds_of(reading), high);
+  }
+}
+
+}  // namespace
+}  // namespace rodev::testing
