@@ -1,17 +1,41 @@
 #!/usr/bin/env bash
-# Builds the fuzzers with clang and runs each for a bounded time from its committed seed
-# corpus. Any crash fails the run; the crashing input is left in build-fuzz/.
+# Builds the fuzzers with clang and runs them side by side, each for FUZZ_SECONDS (default 40)
+# from its committed seed corpus plus a work corpus kept in build-fuzz/. Any crash, sanitizer
+# report, leak or slow input fails the run; the log and the input that did it are left in
+# build-fuzz/fuzz-logs/ and build-fuzz/fuzz-crashes/<name>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${FUZZ_SECONDS:-12}
-CXX=clang++ CC=clang cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODEV_FUZZ=ON \
+seconds=${FUZZ_SECONDS:-40}
+build=build-fuzz
+CXX=clang++ CC=clang cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODEV_FUZZ=ON \
   -DRODEV_TESTS=OFF -DRODEV_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)" >/dev/null
-for fuzzer in build-fuzz/fuzz/*_fuzzer; do
+cmake --build "$build" -j"${FUZZ_JOBS:-8}" --target fuzzers >/dev/null
+
+mkdir -p "$build/fuzz-logs"
+declare -A runs
+for fuzzer in "$build"/fuzz/*_fuzzer; do
   name=$(basename "$fuzzer" _fuzzer)
-  work=build-fuzz/corpus-$name
-  mkdir -p "$work"
-  echo "fuzzing $name for ${seconds}s"
-  (cd build-fuzz && "../$fuzzer" -max_total_time="$seconds" -max_len=512 -timeout=10 \
-      -print_final_stats=0 "../$work" "../fuzz/corpus/$name" 2>&1 | tail -n 2)
+  mkdir -p "$build/fuzz-corpus/$name" "$build/fuzz-crashes/$name"
+  dictionary=()
+  [ -f "fuzz/$name.dict" ] && dictionary=(-dict="fuzz/$name.dict")
+  "$fuzzer" -max_total_time="$seconds" -max_len=512 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$build/fuzz-crashes/$name/" "${dictionary[@]}" \
+    "$build/fuzz-corpus/$name" "fuzz/corpus/$name" >"$build/fuzz-logs/$name.log" 2>&1 &
+  runs[$name]=$!
 done
+
+failed=0
+for name in $(printf '%s\n' "${!runs[@]}" | sort); do
+  log="$build/fuzz-logs/$name.log"
+  if wait "${runs[$name]}"; then
+    # The last status line (coverage, features, corpus) and the speed.
+    status=$(grep -E '^#[0-9]+' "$log" | tail -n 1 | sed -E 's/[[:space:]]+/ /g')
+    speed=$(grep -E 'average_exec_per_sec' "$log" | sed -E 's/.*: *//')
+    echo "fuzz $name: ${seconds}s, ${speed:-?} exec/s, ${status}"
+  else
+    failed=1
+    echo "fuzz $name FAILED; input in $build/fuzz-crashes/$name/, log $log:"
+    grep -v -E '^#[0-9]+ ' "$log" | tail -n 60
+  fi
+done
+exit "$failed"

@@ -12,7 +12,7 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODEV_TESTS=OFF \
   -DRODEV_BENCHMARKS=OFF -DRODEV_FUZZ=OFF >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" --target rodev-ezavu >/dev/null
 rm -f "$build_dir"/rodev-ezavu_*.deb
-(cd "$build_dir" && cpack -G DEB >/dev/null)
+(cd "$build_dir" && cpack -G DEB >cpack.log 2>&1) || { cat "$build_dir/cpack.log" >&2; exit 1; }
 package=$(ls "$build_dir"/rodev-ezavu_*.deb)
 dpkg-deb --field "$package" Package Version Depends Recommends
 echo "$package"

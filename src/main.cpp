@@ -41,7 +41,7 @@ constexpr const char* usage_text =
 // Runs the full-screen clock; returns the exit status.
 int run_clock(const std::vector<std::string>& arguments) {
   std::string error;
-  std::unique_ptr<rodev::Terminal> terminal = rodev::open_real_terminal(error);
+  std::unique_ptr<rodev::RealTerminal> terminal = rodev::open_real_terminal(error);
   if (!terminal) {
     std::cerr << "rodev-ezavu: " << error << '\n';
     return 2;
@@ -55,8 +55,10 @@ int run_clock(const std::vector<std::string>& arguments) {
     rodev::RealRandom random;
     rodev::Platform platform{*clock, *terminal, *audio, *shell, random};
     rodev::Console console(*terminal);
-    rodev::TunePlayer sound(*terminal, *audio);
+    rodev::TunePlayer sound(*terminal, *audio, console.keyboard());
     rodev::Program program{platform, console, sound, rodev::load_almanac_tables()};
+    // A stopped clock must not leave a tone sounding.
+    terminal->set_suspend_hook([&sound] { sound.stop_sound(); });
     try {
       rodev::start_up(program, rodev::command_text_from_arguments(arguments));
     } catch (const rodev::BreakPressed&) {
@@ -65,6 +67,7 @@ int run_clock(const std::vector<std::string>& arguments) {
       status = ending.exit_status;
       reason = ending.reason;
     }
+    terminal->set_suspend_hook({});
     sound.stop_sound();
     // Show the last screen ("*Break*", the farewell) before the terminal is given back.
     if (status != 0 || reason.empty()) {

@@ -13,11 +13,11 @@ namespace rodev {
 namespace {
 
 // Constants used as binary32 values (widened exactly when they meet a binary64 operation).
-constexpr float anomalistic_divisor = 29.525f;  // lunation divisor of the day count
-constexpr float lunation_days = 29.52f;         // turns the lunation fraction back into days
-constexpr float phase_days = 3.69f;             // one eighth of 29.52
-constexpr float sidereal_days = 27.1f;          // the moon's path through the signs
-constexpr float sign_days = 2.258333444595337f; // 27.1 / 12, nearest 2.2583333...
+constexpr float lunation_divisor = 29.525f;      // the day count is divided by this lunation
+constexpr float lunation_days = 29.52f;          // turns the lunation fraction back into days
+constexpr float phase_days = 3.69f;              // one eighth of 29.52
+constexpr float sign_cycle_days = 27.1f;         // the moon's path through the signs
+constexpr float sign_days = 2.258333444595337f;  // 27.1 / 12, nearest 2.2583333...
 constexpr float month_divisor_offset = 2.3f;
 // The age gained per hour of the day: the binary32 value nearest 0.042, widened.
 constexpr double age_per_hour = static_cast<double>(0.042f);
@@ -25,7 +25,9 @@ constexpr double age_per_hour = static_cast<double>(0.042f);
 static_assert(sign_days == static_cast<float>(27.1 / 12.0));
 
 // Rounds a binary64 result to the binary32 value it is stored as.
-float store(double value) { return static_cast<float>(value); }
+float store(double value) {
+  return static_cast<float>(value);
+}
 
 // The decimal number that the digits text[first..first+count) spell; 0 for a missing digit.
 double number_in(std::string_view text, std::size_t first, std::size_t count) {
@@ -59,7 +61,7 @@ void compute_moon(Almanac& almanac, float days_before_month, double hour) {
   const float ld = store(std::floor((year - 1980.0f) / 4.0f));
   const float d = store(((static_cast<double>(days_before_month) + yd) + almanac.day_of_month) +
                         (static_cast<double>(ld) - 1.0f));
-  const float l = store(static_cast<double>(d) / anomalistic_divisor);
+  const float l = store(static_cast<double>(d) / lunation_divisor);
   float a = fraction_times(l, lunation_days);
   a = store((static_cast<double>(a) + hour * age_per_hour) + 0.5);
   const float p = store(static_cast<double>(a) + 1.0f);
@@ -73,15 +75,15 @@ void compute_moon(Almanac& almanac, float days_before_month, double hour) {
 // Sign of the zodiac and declination band from the day count of 1992 onwards.
 void compute_place(Almanac& almanac, float days_before_month) {
   const float y92 = store(static_cast<double>(almanac.year) - 1992.0);
-  const float z = store((static_cast<double>(365.25f) * y92 + days_before_month) +
-                        almanac.day_of_month);
-  const float s1 = store(static_cast<double>(z) / sidereal_days);
-  const float s3 = fraction_times(s1, sidereal_days);
+  const float z =
+      store((static_cast<double>(365.25f) * y92 + days_before_month) + almanac.day_of_month);
+  const float s1 = store(static_cast<double>(z) / sign_cycle_days);
+  const float s3 = fraction_times(s1, sign_cycle_days);
   almanac.sign_index = store(std::floor(static_cast<double>(s3) / sign_days));
   if (almanac.sign_index >= 12) almanac.sign_index = 0;
   const float e1 = store(static_cast<double>(z) - 3.0f);
-  const float e2 = store(static_cast<double>(e1) / sidereal_days);
-  const float e4 = fraction_times(e2, sidereal_days);
+  const float e2 = store(static_cast<double>(e1) / sign_cycle_days);
+  const float e4 = fraction_times(e2, sign_cycle_days);
   const float e5 = store(std::floor(static_cast<double>(e4) + 0.5f));
   if (const char* text = band_text(e5)) almanac.declination_text = text;
 }
@@ -95,8 +97,8 @@ void compute_almanac(Almanac& almanac, const AlmanacTables& tables, std::string_
   almanac.year = store(number_in(date_text, date_text.size() >= 4 ? date_text.size() - 4 : 0, 4));
   almanac.month = store(number_in(date_text, 0, 2));
   for (int i = 1; i <= almanac.month - 1 && i <= 12; ++i) {
-    days_before_month = store(static_cast<double>(tables.month_lengths[static_cast<std::size_t>(i)]) +
-                              days_before_month);
+    days_before_month = store(
+        static_cast<double>(tables.month_lengths[static_cast<std::size_t>(i)]) + days_before_month);
   }
   compute_moon(almanac, days_before_month, number_in(time_text, 0, 2));
   compute_place(almanac, days_before_month);

@@ -62,6 +62,8 @@ static_assert(built_in_tables.sign_names[2].size() == 11);
 
 }  // namespace
 
-const AlmanacTables& load_almanac_tables() { return built_in_tables; }
+const AlmanacTables& load_almanac_tables() {
+  return built_in_tables;
+}
 
 }  // namespace rodev

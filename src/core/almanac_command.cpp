@@ -97,7 +97,9 @@ int run_almanac_command(const std::vector<std::string>& args, const ClockReading
     return 2;
   }
   const std::string date_text = args.empty() ? now.date_text : args[0];
-  const std::string time_text = args.empty() ? now.time_text : args.size() == 2 ? args[1] : "00:00:00";
+  const std::string time_text = args.empty()       ? now.time_text
+                                : args.size() == 2 ? args[1]
+                                                   : "00:00:00";
   if (std::string problem = date_problem(date_text); !problem.empty()) {
     err << "rodev-ezavu: --almanac: " << date_text << ": " << problem << '\n';
     return 2;

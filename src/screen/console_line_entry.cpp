@@ -98,7 +98,6 @@ std::string Console::read_line() {
     result = apply_key(edit, next_key(), capacity);
     if (result == EditResult::beep) terminal_.beep();
   }
-  show_entry(place, edit, shown_length);
   grid_.cursor = CursorShape::hidden;
   leave_entry(place, edit);
   if (result == EditResult::break_pressed) {

@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         KnownDay{"01-04-1992", "23:00:00", 4, 727566, 0.0f, 0, 1, "Moon Runs Low"},
         KnownDay{"01-10-1992", "00:00:00", 10, 727572, 5.798957824707031f, 1, 4, "Moon On Equator"},
         KnownDay{"01-17-1992", "00:00:00", 17, 727579, 12.79788589477539f, 3, 7, "Moon Rides High"},
-        KnownDay{"01-24-1992", "00:00:00", 24, 727586, 19.79681396484375f, 5, 10, "Moon On Equator"},
+        KnownDay{"01-24-1992", "00:00:00", 24, 727586, 19.79681396484375f, 5, 10,
+                 "Moon On Equator"},
         KnownDay{"03-01-1992", "00:00:00", 61, 727623, 26.270530700683594f, 7, 2, unchanged},
         KnownDay{"12-31-1992", "00:00:00", 366, 727928, 6.498940467834473f, 2, 5, unchanged},
         KnownDay{"12-31-1999", "00:00:00", 365, 730484, 23.346277236938477f, 6, 9, unchanged},
@@ -65,10 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
         KnownDay{"03-01-2000", "00:00:00", 61, 730545, 25.295778274536133f, 7, 0, unchanged},
         // The exact declination day would be 0.5 here (day 1); the stored value stays below.
         KnownDay{"07-05-1980", "00:00:00", 187, 723366, 20.871463775634766f, 6, 1, unchanged},
-        KnownDay{"05-26-1992", "00:00:00", 147, 727709, 23.69626808166504f, 6, 4, "Moon On Equator"},
-        KnownDay{"06-02-1992", "00:00:00", 154, 727716, 1.1747461557388306f, 0, 7, "Moon Rides High"},
+        KnownDay{"05-26-1992", "00:00:00", 147, 727709, 23.69626808166504f, 6, 4,
+                 "Moon On Equator"},
+        KnownDay{"06-02-1992", "00:00:00", 154, 727716, 1.1747461557388306f, 0, 7,
+                 "Moon Rides High"},
         // Exactly 20.5 would round to the band day 21; the stored value gives 20.
-        KnownDay{"06-08-1992", "00:00:00", 160, 727722, 7.173698902130127f, 2, 10, unchanged}));
+        KnownDay{"06-08-1992", "00:00:00", 160, 727722, 7.173698902130127f, 2, 10, unchanged},
+        // Days on which the widths of the constants decide: with 27.1 / 12 taken as the
+        // binary32 nearest 2.258333 the sign would be 6, with 0.042 in binary64 the age
+        // 0.79391539096832275.
+        KnownDay{"06-05-1981", "00:00:00", 156, 723701, 1.5747363567352295f, 0, 5, unchanged},
+        KnownDay{"01-18-1980", "07:00:00", 18, 723197, 0.7939152717590332f, 0, 11, unchanged}));
 
 // The last half second of a day reads 24:00:00 and adds 24 hours' worth of age.
 TEST(HourOfTheTimeText, TwentyFourAddsTheAgeOfAFullDay) {

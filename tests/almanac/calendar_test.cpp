@@ -43,8 +43,8 @@ TEST(Calendar, WeekdayAndDayOfYearMatchTheGregorianCalendarThroughout) {
     ASSERT_EQ(count, std::floor(count)) << date_text_of(date);
     // 0 is Saturday in the table; the library counts 0 as Sunday.
     const unsigned expected_entry = (weekday{day}.c_encoding() + 1) % 7;
-    const std::string_view name = tables.weekday_names[static_cast<std::size_t>(
-        static_cast<long>(count) % 7)];
+    const std::string_view name =
+        tables.weekday_names[static_cast<std::size_t>(static_cast<long>(count) % 7)];
     const sys_days new_year = date.year() / January / 1;
     const float expected_day_of_year = static_cast<float>((day - new_year).count() + 1);
     if (name != tables.weekday_names[expected_entry] ||

@@ -86,8 +86,8 @@ TEST(Declination, EmptiedTextWaitsForTheNextBandDay) {
   EXPECT_EQ(fresh_text("01-18-1992"), "");
 
   running.declination_text.clear();
-  const char* quiet_days[] = {"01-18-1992", "01-19-1992", "01-20-1992", "01-21-1992",
-                              "01-22-1992", "01-23-1992"};
+  const char* quiet_days[] = {"01-18-1992", "01-19-1992", "01-20-1992",
+                              "01-21-1992", "01-22-1992", "01-23-1992"};
   for (const char* date : quiet_days) {
     compute_almanac(running, tables, date, "12:00:00");
     EXPECT_EQ(running.declination_text, "") << date;

@@ -1,10 +1,11 @@
 // The quotation pick: each draw selects the odd first entry of one pair, all pairs alike.
+#include "almanac/pick_quotation.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 
-#include "almanac/pick_quotation.h"
 #include "core/clock_state.h"
 #include "platform/sim/sim_platform.h"
 
@@ -20,13 +21,13 @@ TEST(PickQuotation, DrawsNearTheEnds) {
   const Case cases[] = {
       {0.0f, 1},
       {0.5f, 101},
-      {std::nextafter(1.0f, 0.0f), 199},   // n = 200, stepped down to its pair
-      {0.004999f, 1},                      // n = 1
-      {0.0051f, 1},                        // n = 2, stepped down
+      {std::nextafter(1.0f, 0.0f), 199},  // n = 200, stepped down to its pair
+      {0.004999f, 1},                     // n = 1
+      {0.0051f, 1},                       // n = 2, stepped down
       {0.0101f, 3},
       {0.995f, 199},
-      {0.9949f, 199},                      // n = 199
-      {0.989f, 197},                       // the split pair
+      {0.9949f, 199},  // n = 199
+      {0.989f, 197},   // the split pair
   };
   for (const Case c : cases) {
     ClockState state;

@@ -30,7 +30,8 @@ TEST(Tables, EntriesReadByNumber) {
   EXPECT_EQ(tables.month_names[1], "Jan");
   EXPECT_EQ(tables.month_names[12], "Dec");
   float year_length = 0;
-  for (int month = 1; month <= 12; ++month) year_length += tables.month_lengths[static_cast<std::size_t>(month)];
+  for (int month = 1; month <= 12; ++month)
+    year_length += tables.month_lengths[static_cast<std::size_t>(month)];
   EXPECT_EQ(year_length, 365);
   EXPECT_EQ(tables.month_lengths[2], 28);
 }
@@ -94,19 +95,19 @@ TEST(TableForms, ChecksRefuseEachBrokenForm) {
   };
   const Case cases[] = {
       {"Carpe diem.", true, false, false},
-      {"Short.", false, false, false},                                    // under 8
+      {"Short.", false, false, false},  // under 8
       {std::string_view("Tab\there is not printable"), false, false, false},
-      {"He said \"no\" twice.", false, false, false},                    // double quote
+      {"He said \"no\" twice.", false, false, false},  // double quote
       {"(Horace)", true, true, false},
-      {"(Ovid)", false, false, false},                                     // under 7
+      {"(Ovid)", false, false, false},  // under 7
       {"(Proverbs 16:18)", true, true, false},
-      {"(An attribution far too long)", true, false, false},             // over 26
+      {"(An attribution far too long)", true, false, false},  // over 26
       {"(Horace", false, false, false},
       {"Horace) (x", true, false, false},
       {"axes.  (Benjamin Franklin)", true, false, true},
-      {"axes. (Benjamin Franklin)", true, false, false},                 // one blank
-      {"axes.   (Benjamin Franklin)", true, false, false},               // 27 characters
-      {"axes. (Benjamin  Franklin)", true, false, false},                // blanks misplaced
+      {"axes. (Benjamin Franklin)", true, false, false},    // one blank
+      {"axes.   (Benjamin Franklin)", true, false, false},  // 27 characters
+      {"axes. (Benjamin  Franklin)", true, false, false},   // blanks misplaced
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_quotation_line(c.text), c.quotation) << c.text;

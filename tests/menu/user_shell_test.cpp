@@ -75,16 +75,24 @@ TEST(UserShell, WhichShell) {
   EXPECT_EQ(shell_path_from_setting((scratch.path() + "/missing").c_str()), "/bin/sh");
 }
 
-// The shell gets its own name and "-i", and starts with no signal ignored or blocked even
-// though the clock ignores SIGINT and SIGQUIT while it waits.
+// Bits of the signals that the clock holds while the shell runs, in /proc's signal masks.
+constexpr unsigned long long clock_held_signals =
+    (1ull << (SIGINT - 1)) | (1ull << (SIGQUIT - 1)) | (1ull << (SIGTTOU - 1)) | (1ull << (SIGUSR1 - 1));
+
+// The shell gets its own name and "-i", and starts with no signal blocked and none of the
+// signals the clock ignores while it waits still ignored. (The stand-in shell is a Python
+// script: /bin/sh would clear its signal mask itself and hide a leak.)
 TEST(UserShell, StartsInteractiveWithDefaultSignals) {
   ScratchFolder scratch;
   const std::string report = scratch.path() + "/report";
   const std::string script = scratch.file(
       "shell",
-      "#!/bin/sh\n"
-      "echo \"$0|$*\" > '" + report + "'\n"
-      "grep -E '^Sig(Ign|Blk):' /proc/$$/status >> '" + report + "'\n",
+      "#!/usr/bin/env python3\n"
+      "import sys\n"
+      "masks = {l.split(':')[0]: int(l.split()[1], 16) for l in open('/proc/self/status')\n"
+      "         if l.startswith(('SigBlk', 'SigIgn'))}\n"
+      "open('" + report + "', 'w').write('%s|%s|%d|%d' % (sys.argv[0], ' '.join(sys.argv[1:]),\n"
+      "                                  masks['SigBlk'], masks['SigIgn']))\n",
       0755);
   sigset_t blocked, old_mask;
   sigemptyset(&blocked);
@@ -97,10 +105,19 @@ TEST(UserShell, StartsInteractiveWithDefaultSignals) {
   const ShellOutcome outcome = make_user_shell()->run_interactive_shell();
   ::sigprocmask(SIG_SETMASK, &old_mask, nullptr);
 
-  EXPECT_TRUE(outcome.started) << outcome.failure;
+  ASSERT_TRUE(outcome.started) << outcome.failure;
   EXPECT_EQ(outcome.failure, "");
-  EXPECT_EQ(contents(report),
-            script + "|-i\nSigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+  std::istringstream fields(contents(report));
+  std::string name, arguments, blocked_mask, ignored_mask;
+  std::getline(fields, name, '|');
+  std::getline(fields, arguments, '|');
+  std::getline(fields, blocked_mask, '|');
+  std::getline(fields, ignored_mask, '|');
+  EXPECT_EQ(name, script);
+  EXPECT_EQ(arguments, "-i");
+  EXPECT_EQ(blocked_mask, "0");
+  ASSERT_FALSE(ignored_mask.empty());
+  EXPECT_EQ(std::stoull(ignored_mask) & clock_held_signals, 0u) << ignored_mask;
   struct sigaction after {};
   ::sigaction(SIGINT, nullptr, &after);
   EXPECT_EQ(after.sa_handler, before.sa_handler);  // the clock's own disposition is back

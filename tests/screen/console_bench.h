@@ -49,6 +49,12 @@ inline std::vector<std::string> key_texts(const std::string& script) {
   return result;
 }
 
+// Names a parameterised case after its `name` field.
+template <typename Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& param_info) {
+  return param_info.param.name;
+}
+
 struct ConsoleBench {
   SimPlatform sim{0};
   Console console{sim.terminal};

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"line_end_on_row_25_lands_on_24", 25, 5, {{"x", true}}, 24, 1, false},
         WriteCase{"number_then_end", 5, 1, {{format_number(29.5f), true}}, 6, 1, false},
         WriteCase{"empty_text_no_line_end", 5, 7, {{"", false}}, 5, 7, false}),
-    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+    testing::case_name<WriteCase>);
 
 // An item that does not fit is written whole on the next row; the old row keeps its cells.
 TEST(ConsoleOutput, ItemTooLongForTheRowStartsOnTheNext) {

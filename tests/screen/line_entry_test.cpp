@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"function_and_other_keys_do_nothing", "a<f1><f10><pgup><pgdn><^a>b<enter>", "ab"},
         EditCase{"up_and_down_beep", "a<up>b<down><enter>", "ab", 2},
         EditCase{"codes_above_127_kept", "a\xe9\xff<enter>", "a\xe9\xff"}),
-    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+    testing::case_name<EditCase>);
 
 // The limit: the 256th character, a blank from Right, or the rest of a Tab is refused with a
 // beep; overwriting inside a full text is still allowed.

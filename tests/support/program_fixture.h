@@ -22,7 +22,7 @@ struct SimulatedProgram {
         sim(local_instant_ns(year, month, day, hours, minutes, seconds, milliseconds)),
         platform(sim.platform()),
         console(sim.terminal),
-        sound(sim.terminal, sim.audio),
+        sound(sim.terminal, sim.audio, console.keyboard()),
         program{platform, console, sound, load_almanac_tables()} {}
 
   SimWorld& world() { return sim.world; }

@@ -22,6 +22,7 @@
 
 #include "platform/real/colour_support.h"
 #include "platform/real/key_decoder.h"
+#include "platform/real/quiet_stderr.h"
 #include "platform/real/screen_renderer.h"
 #include "platform/real/signal_pipe.h"
 #include "platform/real/terminal_requirements.h"
@@ -125,6 +126,7 @@ class CursesTerminal final : public RealTerminal {
   std::optional<timespec> timeout_until(std::optional<std::int64_t> deadline_ns) const;
 
   std::unique_ptr<SignalPipe> signals_;
+  QuietStderr quiet_stderr_;
   SCREEN* screen_;
   ScreenRenderer renderer_;
   const CellGrid* grid_ = nullptr;
@@ -257,6 +259,7 @@ void CursesTerminal::release() {
   render();
   renderer_.reset_cursor_shape();
   endwin();
+  quiet_stderr_.restore();
   released_ = true;
   // endwin leaves the cursor on the bottom line; the shell's output belongs where the console's
   // cursor is, under the notice.
@@ -273,6 +276,7 @@ void CursesTerminal::release() {
 void CursesTerminal::reclaim() {
   if (!released_) return;
   released_ = false;
+  quiet_stderr_.silence();
   // Ctrl+C and Ctrl+Z typed in the shell reached this process too; they were meant for the shell.
   signals_->forget(SIGINT);
   signals_->forget(SIGTSTP);

@@ -76,6 +76,8 @@ class TerminalOwnership {
   TerminalOwnership(const TerminalOwnership&) = delete;
   TerminalOwnership& operator=(const TerminalOwnership&) = delete;
 
+  // The terminal, or -1 when the clock has none.
+  int fd() const { return fd_; }
   // The descriptor to give the foreground to, or -1 when the clock does not hold it.
   int handover_fd() const { return own_group_ ? fd_ : -1; }
 
@@ -87,11 +89,25 @@ class TerminalOwnership {
   std::optional<pid_t> own_group_;
 };
 
-// In the child: every signal back to its default and none blocked, then the shell. Only
-// async-signal-safe calls here; an exec failure is sent as errno through `report_fd`.
-[[noreturn]] void become_shell(const char* path, char* const argv[], int terminal_fd, int report_fd) {
+// Where the shell runs: its terminal for input and output, and whether it gets the foreground.
+struct ChildTerminal {
+  int stdio_fd = -1;     // becomes the shell's stdin, stdout and stderr
+  int handover_fd = -1;  // the terminal whose foreground group the shell becomes
+};
+
+// In the child: the terminal as stdin, stdout and stderr (the clock's own may be redirected,
+// and an interactive shell prompts on stderr), every signal back to its default and none
+// blocked, then the shell. Only async-signal-safe calls here; an exec failure is sent as errno
+// through `report_fd`.
+[[noreturn]] void become_shell(const char* path, char* const argv[], ChildTerminal terminal,
+                               int report_fd) {
   ::setpgid(0, 0);
-  if (terminal_fd >= 0) ::tcsetpgrp(terminal_fd, ::getpid());
+  if (terminal.handover_fd >= 0) ::tcsetpgrp(terminal.handover_fd, ::getpid());
+  if (terminal.stdio_fd >= 0) {
+    for (int standard_fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+      if (terminal.stdio_fd != standard_fd) ::dup2(terminal.stdio_fd, standard_fd);
+    }
+  }
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
@@ -103,7 +119,7 @@ class TerminalOwnership {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   ::execv(path, argv);
   const int error = errno;
-  return; [[maybe_unused]] const ssize_t written = ::write(report_fd, &error, sizeof error);
+  [[maybe_unused]] const ssize_t written = ::write(report_fd, &error, sizeof error);
   ::_exit(127);
 }
 
@@ -144,7 +160,10 @@ class UserShell final : public CommandProcessor {
     char* argv[] = {path_.data(), dash_i.data(), nullptr};
     const pid_t child = ::fork();
     if (child < 0) return failed("cannot start " + path_, errno);
-    if (child == 0) become_shell(path_.c_str(), argv, terminal.handover_fd(), report_write.get());
+    if (child == 0) {
+      become_shell(path_.c_str(), argv, ChildTerminal{terminal.fd(), terminal.handover_fd()},
+                   report_write.get());
+    }
 
     // Both sides set the group and the foreground, so neither waits on the other's timing.
     ::setpgid(child, child);

@@ -2,9 +2,10 @@
 //
 // The shell is the program SHELL names, or /bin/sh when SHELL is unset or names nothing
 // executable. It is started with fork and exec as "<shell> -i", with no command text, in its
-// own process group that owns the terminal while it runs, and with every signal at its
-// default. The clock waits for it with SIGINT and SIGQUIT ignored (they belong to the shell)
-// and takes the terminal's foreground back afterwards.
+// own process group that owns the terminal while it runs, with the terminal as its standard
+// input, output and error, and with every signal at its default. The clock waits for it with
+// SIGINT and SIGQUIT ignored (they belong to the shell) and takes the terminal's foreground
+// and modes back afterwards.
 #pragma once
 
 #include <memory>

@@ -6,6 +6,8 @@
 
 set -u
 
+harness_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 binary=${1:?usage: bash script.sh /path/to/rodev-ezavu}
 [[ -x $binary ]] || { echo "not executable: $binary"; exit 1; }
 command -v tmux > /dev/null || { echo "tmux is needed"; exit 1; }
@@ -41,13 +43,13 @@ start_clock() {
 export TERM='$term' LANG=C.UTF-8 LC_ALL=C.UTF-8
 stty -g > '$work/stty_before'
 $prelude
-sh -c 'echo \$\$ > "$work/pid.tmp"; mv "$work/pid.tmp" "$work/pid"; exec "\$0" "\$@"' '$binary' $* 2> '$work/stderr'
+\${job_host:-} sh -c 'echo \$\$ > "$work/pid.tmp"; mv "$work/pid.tmp" "$work/pid"; exec "\$0" "\$@"' '$binary' $* 2> '$work/stderr'
 echo \$? > '$work/status.tmp'; mv '$work/status.tmp' '$work/status'
 stty -g > '$work/stty_after'
 exec sleep 3600
 RUNNER
-  tmux_ new-session -d -x "$width" -y "$height" "bash --norc --noprofile $work/runner.sh"
-  tmux_ set-option -g status off > /dev/null
+  tmux_ start-server \; set-option -g status off \; \
+    new-session -d -x "$width" -y "$height" "bash --norc --noprofile $work/runner.sh"
   wait_for_file "$work/pid" 5 || fail "the clock did not start"
 }
 

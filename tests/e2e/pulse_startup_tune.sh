@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The start-up tune through the real audio path: the clock plays into a private PulseAudio
+# daemon's null sink via ALSA's pulse plugin; the sink's monitor is recorded with parec and the
+# recording must hold the four notes 1976, 1760, 1568 and 1175 Hz (sounding at the timer's
+# pitch), each a quarter note: 262 player ticks of tone and 37 of silence.
+# Usage: pulse_startup_tune.sh /path/to/rodev-ezavu
+set -u
+binary=${1:?usage: $0 /path/to/rodev-ezavu}
+
+for tool in pulseaudio parec pactl tmux python3; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "skipped: $tool is not installed"
+    exit 0
+  fi
+done
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/run HOME=$work/home
+mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+socket=rodev-pulse-$$
+daemon_pid=
+record_pid=
+
+cleanup() {
+  tmux -L "$socket" kill-server >/dev/null 2>&1
+  [ -n "$record_pid" ] && kill "$record_pid" >/dev/null 2>&1
+  [ -n "$daemon_pid" ] && kill "$daemon_pid" >/dev/null 2>&1
+  [ -n "$daemon_pid" ] && wait "$daemon_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cat >"$work/daemon.pa" <<'PA'
+load-module module-native-protocol-unix
+load-module module-null-sink sink_name=rodev_sink rate=48000 channels=1 norewinds=1
+set-default-sink rodev_sink
+PA
+
+# As root the daemon warns but runs in user mode; -n skips the system's default script.
+pulseaudio --daemonize=no --exit-idle-time=-1 --system=false -n -F "$work/daemon.pa" \
+  --log-target=file:"$work/daemon.log" >/dev/null 2>&1 &
+daemon_pid=$!
+for _ in $(seq 50); do
+  pactl info >/dev/null 2>&1 && break
+  sleep 0.1
+done
+if ! pactl info >/dev/null 2>&1; then
+  echo "skipped: the PulseAudio daemon would not start here"
+  sed 's/^/  /' "$work/daemon.log" 2>/dev/null | tail -5
+  exit 0
+fi
+
+parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=20 \
+  --raw "$work/recording.raw" &
+record_pid=$!
+sleep 0.5
+
+# NT keeps the seconds' ticks out of the recording; the tune plays regardless.
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+  "env TERM=xterm-256color RODEV_EZAVU_AUDIO_DEVICE=pulse PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR HOME=$HOME '$binary' NT; sleep 1"
+sleep 4.5
+tmux -L "$socket" send-keys Escape
+sleep 2.5
+kill "$record_pid"
+wait "$record_pid" 2>/dev/null
+record_pid=
+
+python3 - "$work/recording.raw" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+samples = struct.unpack('<%dh' % (len(data) // 2), data[:len(data) // 2 * 2])
+rate, pit = 48000, 1193180
+# Runs of sound and silence.
+runs = []
+for i, s in enumerate(samples):
+    sounding = s != 0
+    if runs and runs[-1][0] == sounding:
+        runs[-1][2] = i + 1
+    else:
+        runs.append([sounding, i, i + 1])
+tones = [r for r in runs if r[0]]
+def samples_of(ticks):
+    return ticks * 2048 * rate / pit
+failures = []
+if len(tones) != 4:
+    failures.append('expected 4 tones, heard %d: %s' % (len(tones), [(r[1], r[2] - r[1]) for r in tones][:10]))
+else:
+    for (sounding, start, end), f in zip(tones, [1976, 1760, 1568, 1175]):
+        rises = [i for i in range(start + 1, end) if samples[i - 1] < 0 < samples[i]]
+        measured = rate * (len(rises) - 1) / (rises[-1] - rises[0])
+        expected = pit / (pit // f)
+        length = end - start
+        print('tone %4d Hz: measured %.2f Hz (timer pitch %.2f), %d samples (%.1f ms)' %
+              (f, measured, expected, length, length * 1000.0 / rate))
+        if abs(measured - expected) > expected * 0.002:
+            failures.append('%d Hz sounded at %.2f Hz' % (f, measured))
+        if abs(length - samples_of(262)) > 2:
+            failures.append('%d Hz lasted %d samples, not %.1f' % (f, length, samples_of(262)))
+    for (a, b) in zip(tones, tones[1:]):
+        gap = b[1] - a[2]
+        if abs(gap - samples_of(37)) > 2:
+            failures.append('a gap of %d samples, not %.1f' % (gap, samples_of(37)))
+if failures:
+    print('FAIL: ' + '; '.join(failures))
+    sys.exit(1)
+print('ok: the start-up tune recorded from the sink, four notes at their pitch and length')
+PY
