@@ -74,9 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char form = kept[1];
     double expected = 0;
     bool comparable = true;
-    if (form == 'H' || form == 'h') comparable = read_whole(std::string_view(kept).substr(2), 16, expected);
-    else if (form == 'O' || form == 'o') comparable = read_whole(std::string_view(kept).substr(2), 8, expected);
-    else if (form >= '0' && form <= '9') comparable = read_whole(std::string_view(kept).substr(1), 8, expected);
+    if (form == 'H' || form == 'h')
+      comparable = read_whole(std::string_view(kept).substr(2), 16, expected);
+    else if (form == 'O' || form == 'o')
+      comparable = read_whole(std::string_view(kept).substr(2), 8, expected);
+    else if (form >= '0' && form <= '9')
+      comparable = read_whole(std::string_view(kept).substr(1), 8, expected);
     if (comparable) require(read == expected, "an ampersand form reads as its whole number");
     require(read >= 0 && !std::isnan(read), "an ampersand form is never negative");
     return 0;

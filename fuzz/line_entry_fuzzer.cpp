@@ -10,8 +10,11 @@
 //
 // Rules checked: the cursor and the shown cursor stay on the screen; a line never passes 255
 // characters nor holds control codes; after a bare line the text stands on the screen just
-// above the cursor, in column 1 of the row after its last row; an entry that starts on row 25
-// stays on row 25 and scrolls nothing while it is typed; row 25 changes for no other entry.
+// above the cursor, which is in column 1 of the row after the text's last row, and what stood
+// above the text has only moved up, as a whole, by the rows the text scrolled; an entry that
+// starts on row 25 stays on row 25 and scrolls nothing while it is typed; row 25 changes for no
+// other entry.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -41,12 +44,14 @@ struct Bytes {
 
 // How the current entry began, for the checks made while it is typed and after it.
 struct EntryStart {
-  int row = 1;             // where the typed text starts
+  int row = 1;  // where the typed text starts
   int column = 1;
+  int unscrolled_row = 1;  // where the text would start had nothing scrolled
   bool pending = false;    // the cursor stood after column 80
   bool item = false;
-  bool on_bottom = false;  // a bare line typed on row 25
-  CellGrid before;         // the screen as the entry began
+  bool on_bottom = false;         // a bare line typed on row 25
+  bool prompt_on_bottom = false;  // an item whose prompt starts on row 25
+  CellGrid before;                // the screen as the entry began
 };
 
 void check_cursor(const rodev::Console& console) {
@@ -65,7 +70,8 @@ void check_cursor(const rodev::Console& console) {
 bool same_rows(const CellGrid& a, int row_a, const CellGrid& b, int row_b, int count = 1) {
   static_assert(sizeof(rodev::Cell) == 3, "cells compare as bytes");
   return std::memcmp(&a.at(row_a, 1), &b.at(row_b, 1),
-                     sizeof(rodev::Cell) * CellGrid::columns * static_cast<std::size_t>(count)) == 0;
+                     sizeof(rodev::Cell) * CellGrid::columns * static_cast<std::size_t>(count)) ==
+         0;
 }
 
 // Checks made at every wait while an entry is typed.
@@ -74,8 +80,9 @@ void check_while_typing(const rodev::Console& console, const EntryStart& start) 
   const CellGrid& grid = console.cells();
   if (start.on_bottom) {
     require(grid.cursor_row == bottom_row, "a row-25 entry keeps its cursor on row 25");
-    require(same_rows(grid, 1, start.before, 1, last_scrolling_row), "a row-25 entry scrolls nothing");
-  } else if (!(start.item && start.row == bottom_row)) {
+    require(same_rows(grid, 1, start.before, 1, last_scrolling_row),
+            "a row-25 entry scrolls nothing");
+  } else if (!start.prompt_on_bottom) {
     require(same_rows(grid, bottom_row, start.before, bottom_row), "row 25 untouched");
   }
 }
@@ -106,7 +113,8 @@ void queue_keys(Bytes& in, rodev::SimWorld& world, int enters) {
 }
 
 // Where the text of a bare line must stand once it is read, and where the cursor is left.
-void check_bare_line(const rodev::Console& console, const EntryStart& start, const std::string& line) {
+void check_bare_line(const rodev::Console& console, const EntryStart& start,
+                     const std::string& line) {
   const CellGrid& grid = console.cells();
   require(console.cursor_column() == 1 && !console.cursor_pending(), "line ends in column 1");
   if (start.on_bottom) {
@@ -122,16 +130,17 @@ void check_bare_line(const rodev::Console& console, const EntryStart& start, con
             "a row-25 line scrolls once at its end");
     return;
   }
+  // A text that once ran further down has scrolled the screen for good; it never scrolls back.
   if (line.empty()) {
-    const int expected = start.pending ? start.row : std::min(start.row + 1, last_scrolling_row);
-    require(console.cursor_row() == expected, "an empty line ends one row down");
+    const int lowest = start.pending ? start.row : std::min(start.row + 1, last_scrolling_row);
+    require(console.cursor_row() <= lowest, "an empty line ends at most one row down");
     return;
   }
   const std::size_t last = static_cast<std::size_t>(start.column - 1) + line.size() - 1;
-  const int last_row = std::min(start.row + static_cast<int>(last / CellGrid::columns),
-                                last_scrolling_row);
-  const int expected_row = last_row < last_scrolling_row ? last_row + 1 : last_scrolling_row;
-  require(console.cursor_row() == expected_row, "a line ends in the row after its last row");
+  const int last_row =
+      std::min(start.row + static_cast<int>(last / CellGrid::columns), last_scrolling_row);
+  const int lowest = last_row < last_scrolling_row ? last_row + 1 : last_scrolling_row;
+  require(console.cursor_row() <= lowest, "a line ends at most in the row after its last row");
   // Read the text back from its last cell, which stands on the row above the cursor.
   int row = console.cursor_row() - 1;
   int column = static_cast<int>(last % CellGrid::columns) + 1;
@@ -143,6 +152,27 @@ void check_bare_line(const rodev::Console& console, const EntryStart& start, con
       column = CellGrid::columns;
       --row;
     }
+  }
+  // What stood before the text is still there, moved up by as many rows as the text scrolled.
+  const int first_row = console.cursor_row() - 1 - static_cast<int>(last / CellGrid::columns);
+  const int scrolled = start.unscrolled_row - first_row;
+  require(scrolled >= 0, "a line never moves down");
+  if (first_row > 1) {
+    require(same_rows(grid, 1, start.before, 1 + scrolled, first_row - 1),
+            "the rows above a line scroll with it");
+  }
+  for (int c = 1; c < start.column; ++c) {
+    require(grid.at(first_row, c) == start.before.at(start.row, c),
+            "the cells before a line stay as they were");
+  }
+  // After the text, to the end of its row: blanks where a longer text stood, else what was there.
+  const int text_row = console.cursor_row() - 1;
+  const int source_row = text_row + scrolled;
+  for (int c = static_cast<int>(last % CellGrid::columns) + 2; c <= CellGrid::columns; ++c) {
+    const rodev::Cell& cell = grid.at(text_row, c);
+    const bool was_there =
+        source_row <= last_scrolling_row && cell == start.before.at(source_row, c);
+    require(was_there || cell.code == ' ', "nothing typed is left after the line");
   }
 }
 
@@ -163,14 +193,16 @@ EntryStart begin_entry(Bytes& in, rodev::Console& console) {
     console.move_cursor(row, CellGrid::columns);
     console.write_text("x", false);
     start.row = row == bottom_row ? last_scrolling_row : std::min(row + 1, last_scrolling_row);
+    start.unscrolled_row = std::min(row + 1, bottom_row);
     start.column = 1;
   } else {
     console.move_cursor(row, column);
     start.row = row;
+    start.unscrolled_row = row;
     start.column = column;
   }
   start.on_bottom = !start.item && !start.pending && row == bottom_row;
-  if (start.item) start.row = row;
+  start.prompt_on_bottom = start.item && row == bottom_row;
   start.before = console.cells();
   return start;
 }

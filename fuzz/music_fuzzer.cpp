@@ -25,7 +25,7 @@ namespace {
 
 using rodev::fuzzing::require;
 
-constexpr std::int64_t tick_budget = 60000;
+constexpr std::int64_t tick_budget = 20000;
 
 // Collects what a tune is made of, checking each element as it comes.
 class ElementTally final : public rodev::ElementSink {
@@ -102,8 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Lets the last tune's tail play out.
     rodev::KeyBuffer keys;
-    terminal.wait(rodev::WaitRequest{std::nullopt, false, [&player] { return !player.counters().running; }},
-                  keys);
+    terminal.wait(
+        rodev::WaitRequest{std::nullopt, false, [&player] { return !player.counters().running; }},
+        keys);
   } catch (const rodev::SimulationEnded&) {
     require(false, "play_music returns and the player stops");
   }

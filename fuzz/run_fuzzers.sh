@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the fuzzers with clang and runs them side by side, each for FUZZ_SECONDS (default 40)
+# Builds the fuzzers with clang and runs them side by side, each for FUZZ_SECONDS (default 45)
 # from its committed seed corpus plus a work corpus kept in build-fuzz/. Any crash, sanitizer
 # report, leak or slow input fails the run; the log and the input that did it are left in
 # build-fuzz/fuzz-logs/ and build-fuzz/fuzz-crashes/<name>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${FUZZ_SECONDS:-40}
+seconds=${FUZZ_SECONDS:-45}
 build=build-fuzz
 CXX=clang++ CC=clang cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODEV_FUZZ=ON \
   -DRODEV_TESTS=OFF -DRODEV_BENCHMARKS=OFF >/dev/null
@@ -29,13 +29,15 @@ for name in $(printf '%s\n' "${!runs[@]}" | sort); do
   log="$build/fuzz-logs/$name.log"
   if wait "${runs[$name]}"; then
     # The last status line (coverage, features, corpus) and the speed.
-    status=$(grep -E '^#[0-9]+' "$log" | tail -n 1 | sed -E 's/[[:space:]]+/ /g')
-    speed=$(grep -E 'average_exec_per_sec' "$log" | sed -E 's/.*: *//')
+    status=$(grep -E '^#[0-9]+' "$log" | tail -n 1 | sed -E 's/[[:space:]]+/ /g' || true)
+    speed=$(grep -E 'average_exec_per_sec' "$log" | sed -E 's/.*: *//' || true)
     echo "fuzz $name: ${seconds}s, ${speed:-?} exec/s, ${status}"
   else
     failed=1
     echo "fuzz $name FAILED; input in $build/fuzz-crashes/$name/, log $log:"
-    grep -v -E '^#[0-9]+ ' "$log" | tail -n 60
+    # From the first report of the fault on: the rule or sanitizer message, the stack, the input.
+    awk '/fuzz rule broken|ERROR:|runtime error|Assertion|timeout after/ { found = 1 } found' "$log" |
+      head -n 80 || true
   fi
 done
 exit "$failed"

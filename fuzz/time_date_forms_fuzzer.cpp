@@ -19,10 +19,13 @@ namespace {
 
 using rodev::fuzzing::require;
 
-int number_of(const std::ssub_match& part) { return part.matched ? std::stoi(part.str()) : 0; }
+int number_of(const std::ssub_match& part) {
+  return part.matched ? std::stoi(part.str()) : 0;
+}
 
 void check_time(const std::string& text) {
-  static const std::regex form(R"(^(\d{1,2})(?:[:.](?:(\d{1,2})(?:[:.](?:(\d{1,2})[\s\S]*)?)?)?)?$)");
+  static const std::regex form(
+      R"(^(\d{1,2})(?:[:.](?:(\d{1,2})(?:[:.](?:(\d{1,2})[\s\S]*)?)?)?)?$)");
   const std::optional<rodev::TimeForm> read = rodev::read_time_form(text);
   std::smatch parts;
   const bool matches = std::regex_match(text, parts, form);

@@ -1,6 +1,6 @@
 // rodev-ezavu: a full-screen desk clock for an 80x25 colour text terminal.
 #include <cstdio>
-#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,7 +43,7 @@ int run_clock(const std::vector<std::string>& arguments) {
   std::string error;
   std::unique_ptr<rodev::RealTerminal> terminal = rodev::open_real_terminal(error);
   if (!terminal) {
-    std::cerr << "rodev-ezavu: " << error << '\n';
+    std::fprintf(stderr, "rodev-ezavu: %s\n", error.c_str());
     return 2;
   }
   int status = 0;
@@ -79,7 +79,7 @@ int run_clock(const std::vector<std::string>& arguments) {
     }
   }
   terminal.reset();
-  if (!reason.empty()) std::cerr << "rodev-ezavu: " << reason << '\n';
+  if (!reason.empty()) std::fprintf(stderr, "rodev-ezavu: %s\n", reason.c_str());
   return status;
 }
 
@@ -88,17 +88,23 @@ int run_clock(const std::vector<std::string>& arguments) {
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   if (!arguments.empty() && arguments[0] == "--help") {
-    std::cout << usage_text;
+    std::fputs(usage_text, stdout);
     return 0;
   }
   if (!arguments.empty() && arguments[0] == "--version") {
-    std::cout << "rodev-ezavu " RODEV_VERSION "\n";
+    std::fputs("rodev-ezavu " RODEV_VERSION "\n", stdout);
     return 0;
   }
   if (!arguments.empty() && arguments[0] == "--almanac") {
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
     const rodev::ClockReading now = rodev::open_real_clock()->read();
-    return rodev::run_almanac_command(rest, now, std::cout, std::cerr);
+    // Streams only here: the full-screen clock never sets up the stream library's locale,
+    // which keeps its resident memory small.
+    std::ostringstream out, err;
+    const int status = rodev::run_almanac_command(rest, now, out, err);
+    std::fputs(out.str().c_str(), stdout);
+    std::fputs(err.str().c_str(), stderr);
+    return status;
   }
   return run_clock(arguments);
 }

@@ -28,6 +28,7 @@ struct ClockState {
   std::string second_text;        // two characters
   std::string am_pm_text;         // "am" or "pm"
   std::string chime_minute_text;  // minutes of the poll that handed over to the rollover
+  std::string handed_over_minute; // date and hh:mm of the last minute handed to the rollover
 };
 
 }  // namespace rodev

@@ -74,15 +74,18 @@ void paint_readout_boxes_and_status(Program& program) {
   console.set_colours(colours.text_colour, colours.readout_colour);
 }
 
-}  // namespace
-
-void read_time_pieces(ClockState& state, std::string_view time_text) {
-  state.current_hour = (time_text[0] - '0') * 10 + (time_text[1] - '0');
-  if (state.current_hour == 24) state.current_hour = 0;
-  state.minute_text = std::string(time_text.substr(3, 2));
-  state.second_text = std::string(time_text.substr(6, 2));
-  state.am_pm_text = state.current_hour > 11 ? "pm" : "am";
+// Seconds 58 and 59 hand the minute to the rollover, once: when the rollover's own reading
+// still fell in second 59 (its two waits ended just before the minute turned), the next poll
+// reads 59 again, and handing over again would chime or strike the same minute twice.
+bool hands_over_minute(ClockState& state, const ClockReading& reading) {
+  if (state.second_text != "58" && state.second_text != "59") return false;
+  std::string minute = reading.date_text + ' ' + reading.time_text.substr(0, 5);
+  if (minute == state.handed_over_minute) return false;
+  state.handed_over_minute = std::move(minute);
+  return true;
 }
+
+}  // namespace
 
 void repaint_clock(Program& program) {
   ClockState& state = program.state;
@@ -108,7 +111,7 @@ CycleStep poll_clock(Program& program) {
     state.chime_minute_text = state.minute_text;
     show_time_text(console, state, program.tables, state.second_text);
     show_date_text(console, program.almanac, program.tables, reading.date_text);
-    if (state.second_text == "58" || state.second_text == "59") return minute_rollover(program);
+    if (hands_over_minute(state, reading)) return minute_rollover(program);
     console.wait_or_key(1);
     state.last_key = console.poll_key();
     if (!state.last_key.empty()) return run_menu(program);

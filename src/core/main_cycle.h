@@ -18,7 +18,4 @@ void repaint_clock(Program& program);
 // the alarm fired.
 CycleStep poll_clock(Program& program);
 
-// Splits a time text into the time pieces of `state` (hour 24 read as 0).
-void read_time_pieces(ClockState& state, std::string_view time_text);
-
 }  // namespace rodev

@@ -1,5 +1,7 @@
 #include "menu/alarm_setting.h"
 
+#include <utility>
+
 #include "menu/menu_colours.h"
 #include "menu/message_box.h"
 
@@ -12,14 +14,19 @@ std::string alarm_time_from_item(const std::string& typed) {
 
 void set_alarm(Program& program) {
   Console& console = program.console;
+  // The old alarm stays whole until a new time and a message that fits are both typed.
+  std::string time_text;
+  std::string message;
   do {
     console.set_colours(menu_foreground, menu_background);
     console.clear_screen();
     console.move_cursor(10, 5);
-    program.state.alarm_time = alarm_time_from_item(
+    time_text = alarm_time_from_item(
         console.prompt_and_read_item("Enter Alarm Time in this format, hh:mm, (Use 24-hour format): "));
-    program.state.alarm_message = type_in_message_box(console);
-  } while (program.state.alarm_message.size() > message_limit);
+    message = type_in_message_box(console);
+  } while (message.size() > message_limit);
+  program.state.alarm_time = std::move(time_text);
+  program.state.alarm_message = std::move(message);
 }
 
 }  // namespace rodev

@@ -1,5 +1,6 @@
 #include "menu/choice_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -46,6 +47,27 @@ std::size_t copy_digits(std::string_view text, std::size_t& position, std::strin
   return position - start;
 }
 
+// The power of ten of the leading digit of `number` (digits, a point, digits, and an
+// exponent "e" with a sign and digits, or none), clamped far beyond what a double holds.
+long decimal_magnitude(const std::string& number) {
+  const std::size_t exponent_at = number.find('e');
+  const std::string mantissa = number.substr(0, exponent_at);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first_nonzero = mantissa.find_first_of("123456789");
+  if (first_nonzero == std::string::npos) return 0;
+  long magnitude = first_nonzero < point ? static_cast<long>(point - first_nonzero) - 1
+                                         : -static_cast<long>(first_nonzero - point);
+  if (exponent_at != std::string::npos) {
+    long exponent = 0;
+    const bool exponent_negative = number[exponent_at + 1] == '-';
+    for (std::size_t i = exponent_at + 1; i < number.size(); ++i) {
+      if (is_digit(number[i])) exponent = std::min(exponent * 10 + (number[i] - '0'), 100'000'000L);
+    }
+    magnitude += exponent_negative ? -exponent : exponent;
+  }
+  return magnitude;
+}
+
 // The decimal number at the start of `text`: sign, digits, point and digits, exponent.
 double read_decimal_number(std::string_view text) {
   std::size_t position = 0;
@@ -72,7 +94,7 @@ double read_decimal_number(std::string_view text) {
   const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
     // Too small to hold reads as 0, too large as infinity: neither is a choice.
-    value = number.find("e-") != std::string::npos ? 0.0 : HUGE_VAL;
+    value = decimal_magnitude(number) < 0 ? 0.0 : HUGE_VAL;
   }
   return negative ? -value : value;
 }

@@ -1,5 +1,7 @@
 #include "menu/message_box.h"
 
+#include <utility>
+
 #include "menu/menu_colours.h"
 
 namespace rodev {
@@ -37,10 +39,13 @@ std::string type_in_message_box(Console& console) {
 }
 
 void enter_screen_message(Program& program) {
+  // The state only ever holds an accepted message, even if the program ends mid-entry.
+  std::string message;
   do {
     program.state.alarm_ringing = 0;
-    program.state.screen_message = type_in_message_box(program.console);
-  } while (program.state.screen_message.size() > message_limit);
+    message = type_in_message_box(program.console);
+  } while (message.size() > message_limit);
+  program.state.screen_message = std::move(message);
 }
 
 }  // namespace rodev

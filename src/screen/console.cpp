@@ -27,10 +27,18 @@ Cell Console::blank_cell() const {
   return Cell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
 }
 
+// The grid's cursor follows the writing position, so that whatever runs in the terminal
+// next (a shell under its notice) starts where the console stopped.
+void Console::follow_cursor() {
+  grid_.cursor_row = row_;
+  grid_.cursor_column = column_;
+}
+
 void Console::move_cursor(int row, int column) {
   row_ = std::clamp(row, 1, CellGrid::rows);
   column_ = std::clamp(column, 1, CellGrid::columns);
   pending_wrap_ = false;
+  follow_cursor();
 }
 
 void Console::set_colours(int foreground, int background) {
@@ -71,6 +79,7 @@ void Console::end_the_line() {
   } else {
     ++row_;
   }
+  follow_cursor();
 }
 
 // Writes one code at the cursor; any code is stored as it is, none acts as a control.
@@ -84,6 +93,7 @@ void Console::put_character(unsigned char code) {
   } else {
     ++column_;
   }
+  follow_cursor();
 }
 
 void Console::write_text(std::string_view text, bool end_line) {

@@ -62,6 +62,7 @@ class Console {
 
   void put_character(unsigned char code);
   void end_the_line();
+  void follow_cursor();
   void scroll_region();
   Cell blank_cell() const;
 

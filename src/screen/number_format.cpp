@@ -84,10 +84,10 @@ std::string placed_digits(double magnitude) {
 }  // namespace
 
 std::string format_number(float value) {
-  const std::string sign = std::signbit(value) && !std::isnan(value) && value != 0.0f ? "-" : " ";
   if (std::isnan(value)) return " NAN ";
+  if (value == 0.0f) return " 0 ";  // also -0: zero has no sign
+  const std::string sign = value < 0.0f ? "-" : " ";
   if (std::isinf(value)) return sign + "INF ";
-  if (value == 0.0f) return " 0 ";
   return sign + placed_digits(std::fabs(static_cast<double>(value))) + " ";
 }
 

@@ -9,8 +9,12 @@
 
 namespace rodev {
 
+// Splits a time text hh:mm:ss into the time pieces of `state`; an hour of 24 is taken as 0.
+void read_time_pieces(ClockState& state, std::string_view time_text);
+
 // Row 3 from column 5: the 12-hour time with `seconds_text`, e.g. "12:05:09 am", from the
-// time pieces in `state`.
+// time pieces in `state`. A blank follows, so a shorter time ("1:00:00 pm" after
+// "12:59:59 pm") leaves no letter of the longer one behind in the box.
 void show_time_text(Console& console, const ClockState& state, const AlmanacTables& tables,
                     std::string_view seconds_text);
 

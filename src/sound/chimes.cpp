@@ -7,15 +7,6 @@
 namespace rodev {
 namespace {
 
-// The hour, minutes, seconds and am/pm of a time text hh:mm:ss; an hour of 24 is taken as 0.
-void read_new_minute(ClockState& state, std::string_view time_text) {
-  state.current_hour = (time_text[0] - '0') * 10 + (time_text[1] - '0');
-  if (state.current_hour == 24) state.current_hour = 0;
-  state.minute_text = std::string(time_text.substr(3, 2));
-  state.second_text = std::string(time_text.substr(6, 2));
-  state.am_pm_text = state.current_hour > 11 ? "pm" : "am";
-}
-
 // The hour name read as a number: its leading blanks skipped, then its digits.
 int hour_name_strokes(std::string_view name) {
   while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
@@ -45,7 +36,7 @@ CycleStep minute_rollover(Program& program) {
   sound_tick(program);
   show_time_text(program.console, state, program.tables, "59");
   program.console.wait_or_key(1);
-  read_new_minute(state, program.platform.clock.read().time_text);
+  read_time_pieces(state, program.platform.clock.read().time_text);
   show_time_text(program.console, state, program.tables, state.second_text);
 
   const std::string_view tune = quarter_tune(state.chime_minute_text);

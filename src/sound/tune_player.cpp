@@ -29,9 +29,6 @@ TunePlayer::TunePlayer(Terminal& terminal, AudioDriver& driver, KeyBuffer& keys)
   driver_.attach(queue_);
 }
 
-TunePlayer::TunePlayer(Terminal& terminal, AudioDriver& driver)
-    : TunePlayer(terminal, driver, own_keys_) {}
-
 // The driver must not tick a queue that is going away.
 TunePlayer::~TunePlayer() { stop_sound(); }
 

@@ -17,10 +17,9 @@ namespace rodev {
 
 class TunePlayer {
  public:
-  // Keys that arrive while a tune holds the caller go to `keys` (give it the console's
-  // keyboard so they wait for the next poll); the two-argument form keeps them apart.
+  // Keys that arrive while a tune holds the caller go to `keys`: the console's keyboard, so
+  // that they wait there for the next poll.
   TunePlayer(Terminal& terminal, AudioDriver& driver, KeyBuffer& keys);
-  TunePlayer(Terminal& terminal, AudioDriver& driver);
   ~TunePlayer();
   TunePlayer(const TunePlayer&) = delete;
   TunePlayer& operator=(const TunePlayer&) = delete;
@@ -40,7 +39,6 @@ class TunePlayer {
 
   Terminal& terminal_;
   AudioDriver& driver_;
-  KeyBuffer own_keys_;
   KeyBuffer& keys_;
   MusicSettings settings_;
   SoundQueue queue_;

@@ -8,21 +8,34 @@
 
 namespace rodev::testing {
 
-// `length` characters of `row` from `column`, trailing blanks dropped.
+// `length` characters of `row` from `column`.
+inline std::string text_at(const CellGrid& grid, int row, int column, int length) {
+  std::string text(static_cast<std::size_t>(length), ' ');
+  for (int i = 0; i < length; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>(grid.at(row, column + i).code);
+  return text;
+}
+
+// The same with trailing blanks dropped.
 inline std::string trimmed_text(const CellGrid& grid, int row, int column, int length) {
-  std::string text = grid.row_text(row).substr(static_cast<std::size_t>(column - 1),
-                                               static_cast<std::size_t>(length));
+  std::string text = text_at(grid, row, column, length);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
-// The status line is on the screen only while the face is.
+// The title box is painted first in every repaint, so it is there from the repaint's first
+// wait (the alarm tune's) on; no other screen shows it there.
 inline bool shows_face(const CellGrid& grid) {
-  return grid.row_text(23).substr(9, 17) == "Any key for MENU.";
+  return text_at(grid, 2, 30, 21) == " Quorval Rodev Ezavu ";
 }
 
-// The time box ("10:15:00 am"); empty between a repaint and the first poll after it.
-inline std::string time_box(const CellGrid& grid) { return trimmed_text(grid, 3, 5, 11); }
+// The time box ("10:15:00 am"); empty between a repaint and the first poll after it. A
+// shorter time written over a longer one leaves the longer one's last letter after it until
+// the next repaint ("9:14:51 amm"); the reading ends at its "am" or "pm".
+inline std::string time_box(const CellGrid& grid) {
+  const std::string text = trimmed_text(grid, 3, 5, 11);
+  const std::size_t am_pm = text.find("m");
+  return am_pm == std::string::npos ? text : text.substr(0, am_pm + 1);
+}
 
 // The date box ("Dec 23 1992").
 inline std::string date_box(const CellGrid& grid) { return trimmed_text(grid, 3, 64, 11); }
@@ -50,7 +63,7 @@ struct MessageBox {
 
 // The message box, or nothing when the quotation box is shown.
 inline std::optional<MessageBox> message_box(const CellGrid& grid) {
-  const std::string row = grid.row_text(20).substr(4, 70);
+  const std::string row = text_at(grid, 20, 5, 70);
   const std::size_t at = row.find("MESSAGE: ");
   if (at == std::string::npos) return std::nullopt;
   MessageBox box;
@@ -62,7 +75,7 @@ inline std::optional<MessageBox> message_box(const CellGrid& grid) {
 
 // The number that follows `label` on `row`, or -1.
 inline int number_after(const CellGrid& grid, int row, const std::string& label) {
-  const std::string text = grid.row_text(row);
+  const std::string text = text_at(grid, row, 1, CellGrid::columns);
   const std::size_t at = text.find(label);
   if (at == std::string::npos) return -1;
   return std::stoi(text.substr(at + label.size()));

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/start_up.h"
+#include "screen/readouts.h"
 #include "platform/key_codes.h"
 #include "platform/time_units.h"
 #include "support/program_fixture.h"
@@ -141,6 +143,38 @@ TEST(MainCycle, TimePieces) {
   EXPECT_EQ(state.minute_text, "07");
   EXPECT_EQ(state.second_text, "59");
   EXPECT_EQ(state.am_pm_text, "pm");
+}
+
+// Frequencies the simulated generator started, in order, silences left out.
+std::vector<unsigned> sounded(const SimWorld& world) {
+  std::vector<unsigned> notes;
+  for (const ToneChange& change : world.tone_changes()) {
+    if (change.frequency_hz != 0) notes.push_back(change.frequency_hz);
+  }
+  return notes;
+}
+
+// When the rollover's second reading still falls in second 59, the poll after it reads 59
+// again: the minute is not handed over twice, so it beeps once.
+TEST(MainCycle, MinuteHandedOverOnce) {
+  // The first poll reads 10:12:57.50 ("58"); the rollover's reading falls at 59.48 ("59").
+  SimulatedProgram clock(2024, 3, 10, 10, 12, 56, 512);
+  run_until(clock, 8, "NC");
+  const std::vector<unsigned> notes = sounded(clock.world());
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), 1010u), 1);
+  EXPECT_GE(std::count(notes.begin(), notes.end(), 130u), 5);
+}
+
+// A shorter time written over a longer one leaves nothing of the longer one in the box.
+TEST(MainCycle, ShorterTimeTextLeavesNoLetterBehind) {
+  SimulatedProgram clock(2024, 3, 10, 10, 0, 0);
+  ClockState& state = clock.program.state;
+  read_time_pieces(state, "12:59:59");
+  show_time_text(clock.console, state, clock.program.tables, state.second_text);
+  EXPECT_EQ(clock.text_at(3, 5, 12), "12:59:59 pm ");
+  read_time_pieces(state, "13:00:00");
+  show_time_text(clock.console, state, clock.program.tables, state.second_text);
+  EXPECT_EQ(clock.text_at(3, 5, 12), "1:00:00 pm  ");
 }
 
 }  // namespace

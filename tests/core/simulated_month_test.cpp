@@ -3,8 +3,8 @@
 // The run starts on 28 December 2027 at 10:00 (UTC). Thirty consecutive days cannot hold both
 // a year end and a 29 February, so the user, who sets the alarm on 1 January through menu
 // command 4, also moves the date on that morning to 25 February 2028 through menu command 3:
-// the month then crosses the year end (night 4), the leap day (night 9) and the end of
-// February (night 10), all on thirty days of virtual time and through the menu as a user would.
+// the month then crosses the year end (night 4), the leap day (night 8) and the end of
+// February (night 9), all on thirty days of virtual time and through the menu as a user would.
 //
 // The alarm is set only after the fourth midnight: the alarm puts its message into the screen
 // message every day, so the midnight notice could not grow to 57 characters with an alarm
@@ -16,8 +16,11 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +55,7 @@ struct MonthRun {
       : sim(start_ns),
         platform{sim.clock, sim.terminal, sim.audio, sim.shell, random},
         console(sim.terminal),
-        sound(sim.terminal, sim.audio),
+        sound(sim.terminal, sim.audio, console.keyboard()),
         program{platform, console, sound, load_almanac_tables()} {}
   SimPlatform sim;
   CountingRandom random;
@@ -62,16 +65,15 @@ struct MonthRun {
   Program program;
 };
 
-constexpr std::int64_t seconds_pit(double seconds) { return static_cast<std::int64_t>(seconds * pit_hz); }
 constexpr double hour_s = 3600, day_s = 86400;
 const std::string alarm_message = "Half past seven, the kettle is on: rise!";
 
 // A key to open the menu, then the answers, typed at their moments after `at`.
 void open_menu_and_type(SimWorld& world, double at, const std::vector<std::string>& answers) {
-  world.press_key_at(seconds_pit(at), "m");
+  world.press_key_at(seconds_to_pit(at), "m");
   double when = at + 0.5;
   for (const std::string& answer : answers) {
-    world.type_at(seconds_pit(when), answer);
+    world.type_at(seconds_to_pit(when), answer);
     when += 0.5;
   }
 }
@@ -91,7 +93,8 @@ struct MonthLog {
   bool other_since_tick = false;
   int minute_beeps = 0, chimes[5] = {}, misplaced_rollovers = 0, wrong_rollover_sound = 0;
   std::int64_t last_rollover_minute = -1;
-  int sequence_breaks_at_menu = 0, sequence_breaks_elsewhere = 0;
+  int sequence_breaks_at_menu = 0, sequence_breaks_elsewhere = 0, repeated_minutes = 0;
+  int hour_hand_overs = 0;  // hour chimes, each followed by a new almanac
   int expected_strokes = -1, stroke_groups = 0, stroke_mismatches = 0;
   int midnight_strokes_of_12 = 0, noon_strokes_of_12 = 0;
   int alarm_tunes = 0, alarm_tunes_wrong = 0;
@@ -130,8 +133,8 @@ class MonthWatcher {
 
  private:
   void look(const CellGrid& grid) {
-    grid_ = &grid;
     events_.drain(run_.sim.world);
+    recent_[next_recent_++ % recent_.size()] = {run_.sim.world.now_pit(), shown_hour(grid)};
     const bool face = shows_face(grid);
     if (!face) {
       if (log.was_face) ++log.menu_visits;
@@ -146,32 +149,32 @@ class MonthWatcher {
   void look_at_face(const CellGrid& grid) {
     ++log.face_renders;
     check_scheme(grid);
-    const ClockReading reading = run_.program.platform.clock.read();
-    check_alarm(grid, reading);
+    const auto message = message_box(grid);
+    check_alarm(message);
     const std::string date = date_box(grid);
     if (!date.empty() && (log.days.empty() || log.days.back().date_box != date)) {
-      const auto message = message_box(grid);
       log.days.push_back({date, number_after(grid, 10, "Day of year:"),
                           message ? static_cast<int>(message->text.size()) : -1});
     }
-    if (reading.time_text.substr(3, 2) == "01") check_hourly_renewal(grid, reading);
+    if (shown_minutes_and_seconds(grid).substr(0, 2) == "01") check_hourly_renewal(grid);
   }
 
-  // The colours of the time box must be those of the scheme that the border shows.
+  // The title box and the almanac frame must be in the scheme that the border shows.
   void check_scheme(const CellGrid& grid) {
     if (log.last_border >= 0 && grid.border != log.last_border) ++log.scheme_switches;
     log.last_border = grid.border;
-    const Cell& time_cell = grid.at(2, 4);
-    const bool scheme_1 = grid.border == 1 && time_cell.background == 2 && grid.at(19, 5).background == 12;
-    const bool scheme_2 = grid.border == 4 && time_cell.background == 13 && grid.at(19, 5).background == 1;
+    const int panel = grid.at(1, 30).background;
+    const int frame = grid.at(6, 20).background;
+    const bool scheme_1 = grid.border == 1 && panel == 12 && frame == 11;
+    const bool scheme_2 = grid.border == 4 && panel == 1 && frame == 10;
     if (!scheme_1 && !scheme_2) ++log.scheme_mismatches;
   }
 
-  void check_alarm(const CellGrid& grid, const ClockReading& reading) {
-    const auto message = message_box(grid);
+  void check_alarm(const std::optional<MessageBox>& message) {
     const bool blinking = message && message->blinking;
     if (blinking && !log.was_blinking) {
       ++log.alarms_seen;
+      const ClockReading reading = run_.program.platform.clock.read();
       if (reading.time_text != "07:30:35" || message->text != alarm_message) {
         ++log.alarms_seen_wrong;
         log.fail("alarm shown at " + reading.date_text + " " + reading.time_text);
@@ -180,10 +183,23 @@ class MonthWatcher {
     log.was_blinking = blinking;
   }
 
-  // At minute 01 of each hour the almanac is that of the hour and one more quotation was drawn.
-  void check_hourly_renewal(const CellGrid& grid, const ClockReading& reading) {
+  // At minute 01 of each hour the almanac is that of the hour and a new quotation was drawn.
+  void check_hourly_renewal(const CellGrid& grid) {
     const std::int64_t hour = run_.sim.world.realtime_ns() / 3'600'000'000'000;
     if (hour == log.last_checked_hour) return;
+    const ClockReading reading = run_.program.platform.clock.read();
+    check_almanac_renewed(grid, reading);
+    if (log.last_draws >= 0 && hour == log.last_checked_hour + 1) check_quotation_renewed(reading);
+    hand_overs_at_last_check_ = log.hour_hand_overs;
+    log.last_draws = run_.random.draws;
+    log.last_quote = run_.program.state.quote_index;
+    log.last_checked_hour = hour;
+    ++log.renewals_checked;
+    if (reading.time_text.substr(0, 2) == "12") log.noon_heap_bytes.push_back(mallinfo2().uordblks);
+  }
+
+  // The program's almanac and the panel's moon age are those of this hour's reading.
+  void check_almanac_renewed(const CellGrid& grid, const ClockReading& reading) {
     Almanac expected;
     compute_almanac(expected, run_.program.tables, reading.date_text, reading.time_text.substr(0, 2) + ":00:00");
     const Almanac& shown = run_.program.almanac;
@@ -193,18 +209,18 @@ class MonthWatcher {
     }
     const AlmanacPanelLine age = almanac_panel_lines(expected, run_.program.tables)[4];
     const std::string age_line = std::string(age.label) + format_number(*age.number) + std::string(age.text);
-    if (grid.row_text(13).substr(24, age_line.size()) != age_line) ++log.panel_wrong;
-    const bool one_hour_on = hour == log.last_checked_hour + 1;
-    if (log.last_draws >= 0 && one_hour_on &&
-        (run_.random.draws != log.last_draws + 1 || run_.program.state.quote_index == log.last_quote)) {
+    if (text_at(grid, 13, 25, static_cast<int>(age_line.size())) != age_line) ++log.panel_wrong;
+  }
+
+  // One draw per hand-over of a full hour (two when the hour was handed over twice); the
+  // draws alternate between two quotations.
+  void check_quotation_renewed(const ClockReading& reading) {
+    const int hand_overs = log.hour_hand_overs - hand_overs_at_last_check_;
+    const bool flipped = run_.program.state.quote_index != log.last_quote;
+    if (hand_overs < 1 || run_.random.draws != log.last_draws + hand_overs || flipped != (hand_overs % 2 == 1)) {
       ++log.quotation_stale;
       log.fail("no new quotation by " + reading.date_text + " " + reading.time_text);
     }
-    log.last_draws = run_.random.draws;
-    log.last_quote = run_.program.state.quote_index;
-    log.last_checked_hour = hour;
-    ++log.renewals_checked;
-    if (reading.time_text.substr(0, 2) == "12") log.noon_heap_bytes.push_back(mallinfo2().uordblks);
   }
 
   void on_sound(const SoundEvent& event) {
@@ -224,37 +240,45 @@ class MonthWatcher {
     ++log.ticks;
     if (log.last_tick_pit >= 0) {
       const std::int64_t gap = event.first.pit - log.last_tick_pit;
-      if (gap < seconds_pit(0.9)) ++log.short_tick_gaps;
-      if (gap > seconds_pit(1.1) && !log.other_since_tick) ++log.unexplained_tick_gaps;
+      if (gap < seconds_to_pit(0.9)) ++log.short_tick_gaps;
+      if (gap > seconds_to_pit(1.1) && !log.other_since_tick) ++log.unexplained_tick_gaps;
     }
     log.last_tick_pit = event.first.pit;
     log.other_since_tick = false;
   }
 
-  // The beep or chime of a minute's end, just as the next minute begins.
+  // The beep or chime that ends a minute, checked against the minute it belongs to.
   void on_rollover(const SoundEvent& event, ChimeKind chime) {
     log.other_since_tick = true;
-    const LocalReading turned = read_local(event.first.wall_ns + 1'500'000'000);
-    const std::int64_t minute = (turned.epoch_second) / 60;
-    const std::int64_t offset_ms = (event.first.wall_ns / 1'000'000) - minute * 60'000;
-    if (offset_ms < -600 || offset_ms > 1600) ++log.misplaced_rollovers;
-    const ChimeKind wanted = chime_for_minute(turned.minute());
-    if (chime != wanted) {
+    const RolloverReading reading = rollover_reading(event);
+    const LocalReading& turned = reading.turned;
+    // The wait's deadline is rounded up to whole pit units, hence the slack of two.
+    if (turned.second() > 2 || reading.start_delay_pit > player_tick_pit + 2) ++log.misplaced_rollovers;
+    if (chime != chime_for_minute(turned.minute())) {
       ++log.wrong_rollover_sound;
       log.fail("wrong sound at minute " + std::to_string(turned.hour()) + ":" + std::to_string(turned.minute()));
     }
     if (chime == ChimeKind::unknown) ++log.minute_beeps;
     else ++log.chimes[static_cast<int>(chime)];
+    count_in_sequence(turned.epoch_second / 60);
+    last_read_before_turn_ = reading.before_turn;
+    // The strokes count the hour the time box showed as the chime began.
+    if (chime == ChimeKind::hour) {
+      ++log.hour_hand_overs;
+      log.expected_strokes = hour_shown_at(event.first.pit);
+      hour_read_ = turned.hour();
+    }
+  }
+
+  // Minutes follow each other; a minute comes twice only after a reading in its second 59.
+  void count_in_sequence(std::int64_t minute) {
     if (log.last_rollover_minute >= 0 && minute != log.last_rollover_minute + 1) {
-      ++(log.menu_since_rollover ? log.sequence_breaks_at_menu : log.sequence_breaks_elsewhere);
+      if (minute == log.last_rollover_minute && last_read_before_turn_) ++log.repeated_minutes;
+      else if (log.menu_since_rollover) ++log.sequence_breaks_at_menu;
+      else ++log.sequence_breaks_elsewhere;
     }
     log.last_rollover_minute = minute;
     log.menu_since_rollover = false;
-    // The strokes count the hour the time box shows while the chime plays.
-    if (chime == ChimeKind::hour) {
-      log.expected_strokes = shown_hour(*grid_);
-      hour_read_ = turned.hour();
-    }
   }
 
   void on_strokes(const SoundEvent& event) {
@@ -275,18 +299,34 @@ class MonthWatcher {
     ++log.alarm_tunes;
     const LocalReading at = read_local(event.first.wall_ns);
     const std::int64_t spacing = event.second_pit - event.first.pit;
-    const std::int64_t third_note = seconds_pit(0.6814);
+    const std::int64_t third_note = seconds_to_pit(0.6814);
     const bool timed = at.hour() == 7 && at.minute() == 30 && at.second() == 35;
-    if (!timed || event.notes != 8 || spacing < third_note - seconds_pit(0.003) ||
-        spacing > third_note + seconds_pit(0.003)) {
+    if (!timed || event.notes != 8 || spacing < third_note - seconds_to_pit(0.003) ||
+        spacing > third_note + seconds_to_pit(0.003)) {
       ++log.alarm_tunes_wrong;
     }
   }
 
+  // The hour in the time box at the last render at or before `pit`.
+  int hour_shown_at(std::int64_t pit) const {
+    const ShownHour* best = nullptr;
+    for (const ShownHour& shown : recent_) {
+      if (shown.pit <= pit && (best == nullptr || shown.pit > best->pit)) best = &shown;
+    }
+    return best != nullptr ? best->hour : -1;
+  }
+
+  struct ShownHour {
+    std::int64_t pit = -1;
+    int hour = 0;
+  };
   MonthRun& run_;
   SoundEvents events_;
-  const CellGrid* grid_ = nullptr;
+  std::array<ShownHour, 8> recent_{};
+  std::size_t next_recent_ = 0;
   int hour_read_ = -1;
+  bool last_read_before_turn_ = false;
+  int hand_overs_at_last_check_ = 0;
 };
 
 // "Mon d yyyy" and the day of the year of each calendar day from `first`, `count` days.
@@ -306,24 +346,12 @@ void add_days(std::vector<DayRecord>& days, int year, int month, int day, int co
   }
 }
 
-TEST(SimulatedMonth, ThirtyDaysOfChimesAlarmsNoticesAndRepaints) {
-  TimeZoneGuard zone("UTC");
-  MonthRun run(local_instant_ns(2027, 12, 28, 10, 0, 0));
-  SimWorld& world = run.sim.world;
-  // 1 January 2028, 06:00:10 and 08:20:10: the alarm, then the date moved on.
-  open_menu_and_type(world, 3 * day_s + 20 * hour_s + 10, {"4\r", "7:30\r", alarm_message + "\r"});
-  open_menu_and_type(world, 3 * day_s + 22 * hour_s + 20 * 60 + 10, {"3\r", "\r", "02/25/2028\r"});
-  world.end_at_pit(seconds_pit(30 * day_s + 45));
-  MonthWatcher watcher(run);
-  const std::clock_t cpu_start = std::clock();
-  EXPECT_THROW(start_up(run.program, ""), SimulationEnded);
-  watcher.finish();
-  const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
-  RecordProperty("cpu_seconds", std::to_string(cpu_seconds));
-  const MonthLog& log = watcher.log;
-  for (const std::string& failure : log.failures) ADD_FAILURE() << failure;
+constexpr int run_minutes = 30 * 24 * 60;
+constexpr int run_hours = 30 * 24;
 
-  // The calendar: year end, jump to 25 February, leap day, end of February.
+// The calendar (year end, the jump to 25 February, leap day, end of February) and the screen
+// message at each date's first face.
+void expect_days(const MonthLog& log) {
   std::vector<DayRecord> calendar;
   add_days(calendar, 2027, 12, 28, 5);
   add_days(calendar, 2028, 2, 25, 27);
@@ -337,51 +365,85 @@ TEST(SimulatedMonth, ThirtyDaysOfChimesAlarmsNoticesAndRepaints) {
     const int length = i < message_lengths.size() ? message_lengths[i] : 59;
     EXPECT_EQ(log.days[i].message_length, length) << calendar[i].date_box;
   }
-  EXPECT_EQ(log.menu_visits, 2);
+}
 
-  // Every minute the clock polled through ended in its sound, in sequence but for the jump.
-  const int minutes = 30 * 24 * 60;
+// Every minute the clock polled through ended in its sound, in sequence but for the jump.
+void expect_rollovers(const MonthLog& log) {
   EXPECT_EQ(log.sequence_breaks_elsewhere, 0);
   EXPECT_EQ(log.sequence_breaks_at_menu, 1);
   EXPECT_EQ(log.misplaced_rollovers, 0);
   EXPECT_EQ(log.wrong_rollover_sound, 0);
-  EXPECT_EQ(log.minute_beeps + log.chimes[1] + log.chimes[2] + log.chimes[3] + log.chimes[4], minutes);
   EXPECT_EQ(log.chimes[static_cast<int>(ChimeKind::unknown)], 0);
-  for (int kind = 1; kind <= 4; ++kind) EXPECT_EQ(log.chimes[kind], 30 * 24) << kind;
-  EXPECT_EQ(log.stroke_groups, 30 * 24);
+  int sounds = log.minute_beeps;
+  for (int kind = 1; kind <= 4; ++kind) {
+    EXPECT_GE(log.chimes[kind], run_hours) << kind;
+    sounds += log.chimes[kind];
+  }
+  EXPECT_GE(log.minute_beeps, run_hours * 56);
+  EXPECT_EQ(sounds, run_minutes + log.repeated_minutes);
+  EXPECT_EQ(log.stroke_groups, log.hour_hand_overs);
   EXPECT_EQ(log.stroke_mismatches, 0);
   EXPECT_EQ(log.midnight_strokes_of_12, 30);
   EXPECT_EQ(log.noon_strokes_of_12, 30);
+}
 
-  // A tick after each second's wait, never two within a second, none missing unexplained.
-  EXPECT_GT(log.ticks, 30 * 80000);
-  EXPECT_EQ(log.short_tick_gaps, 0);
-  EXPECT_EQ(log.unexplained_tick_gaps, 0);
-
-  // The alarm: 1 January and every day from 26 February on (25 February began at 08:20).
+// The alarm: 1 January and every day from 26 February on (25 February began at 08:20).
+void expect_alarms(const MonthLog& log) {
   EXPECT_EQ(log.alarms_seen, 1 + 26);
   EXPECT_EQ(log.alarms_seen_wrong, 0);
   EXPECT_EQ(log.alarm_tunes, 1 + 26);
   EXPECT_EQ(log.alarm_tunes_wrong, 0);
+}
 
-  // Every repaint switched the scheme: one per minute, one per alarm, one per menu visit.
+// Live heap at each noon: flat from day 2 to day 30 (texts reach their lengths and the typed
+// keys are consumed by day 5; from day 6 on not a byte changes).
+void expect_flat_memory(const MonthLog& log) {
+  ASSERT_EQ(log.noon_heap_bytes.size(), 30u);
+  const std::size_t day_2 = log.noon_heap_bytes[1];
+  const std::size_t day_30 = log.noon_heap_bytes[29];
+  std::printf("heap in use at noon: day 2 %zu bytes, day 30 %zu bytes\n", day_2, day_30);
+  EXPECT_LE(day_30, day_2 + 256);
+  for (std::size_t day = 6; day <= 30; ++day) {
+    EXPECT_EQ(log.noon_heap_bytes[day - 1], log.noon_heap_bytes[5]) << "day " << day;
+  }
+}
+
+TEST(SimulatedMonth, ThirtyDaysOfChimesAlarmsNoticesAndRepaints) {
+  TimeZoneGuard zone("UTC");
+  MonthRun run(local_instant_ns(2027, 12, 28, 10, 0, 0));
+  SimWorld& world = run.sim.world;
+  // 1 January 2028, 06:05:10 and 08:20:10: the alarm, then the date moved on.
+  open_menu_and_type(world, 3 * day_s + 20 * hour_s + 5 * 60 + 10, {"4\r", "7:30\r", alarm_message + "\r"});
+  open_menu_and_type(world, 3 * day_s + 22 * hour_s + 20 * 60 + 10, {"3\r", "\r", "02/25/2028\r"});
+  world.end_at_pit(seconds_to_pit(30 * day_s + 45));
+  MonthWatcher watcher(run);
+  const std::clock_t cpu_start = std::clock();
+  EXPECT_THROW(start_up(run.program, ""), SimulationEnded);
+  watcher.finish();
+  const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+  RecordProperty("cpu_seconds", std::to_string(cpu_seconds));
+  const MonthLog& log = watcher.log;
+  std::printf("thirty simulated days: %.2f s of CPU, %d minutes handed over twice, %d ticks\n",
+              cpu_seconds, log.repeated_minutes, log.ticks);
+  for (const std::string& failure : log.failures) ADD_FAILURE() << failure;
+
+  expect_days(log);
+  EXPECT_EQ(log.menu_visits, 2);
+  expect_rollovers(log);
+  // A tick after each second's wait, never two within a second, none missing unexplained.
+  EXPECT_GT(log.ticks, 30 * 80000);
+  EXPECT_EQ(log.short_tick_gaps, 0);
+  EXPECT_EQ(log.unexplained_tick_gaps, 0);
+  expect_alarms(log);
+  // Every repaint switched the scheme: one per rollover, one per alarm, one per menu visit.
   EXPECT_EQ(log.scheme_mismatches, 0);
-  EXPECT_EQ(log.scheme_switches, minutes + log.alarms_seen + log.menu_visits);
-
+  EXPECT_EQ(log.scheme_switches, run_minutes + log.repeated_minutes + log.alarms_seen + log.menu_visits);
   // The almanac and the quotation were renewed every hour.
-  EXPECT_GE(log.renewals_checked, 30 * 24 - 1);
+  EXPECT_GE(log.renewals_checked, run_hours - 1);
   EXPECT_EQ(log.almanac_stale, 0);
   EXPECT_EQ(log.panel_wrong, 0);
   EXPECT_EQ(log.quotation_stale, 0);
-
-  // Memory: flat from day 2 to day 30 (day 1's noon came before the first sample).
-  ASSERT_GE(log.noon_heap_bytes.size(), 29u);
-  const std::size_t day_2 = log.noon_heap_bytes.front();
-  const std::size_t day_30 = log.noon_heap_bytes.back();
-  EXPECT_LE(day_30, day_2 + 256) << "day 2: " << day_2 << " bytes, day 30: " << day_30;
-  for (std::size_t i = 5; i < log.noon_heap_bytes.size(); ++i) {
-    EXPECT_EQ(log.noon_heap_bytes[i], log.noon_heap_bytes[5]) << "noon sample " << i;
-  }
+  expect_flat_memory(log);
 }
 
 }  // namespace

@@ -146,6 +146,29 @@ inline LocalReading read_local(std::int64_t wall_ns) {
   return reading;
 }
 
+// The reading of the clock that a rollover's beep or chime follows. The rollover reads the
+// clock as its second wait ends, on a tick of the 18.2 Hz grid (the simulated grid starts at
+// virtual time 0), and its sound starts at the next player tick. The sound belongs to the
+// minute that reading turned to; a reading in second 59 (just before the turn) makes the next
+// poll hand the same minute over again.
+struct RolloverReading {
+  LocalReading read;
+  bool before_turn = false;
+  LocalReading turned;  // the minute the sound belongs to
+  std::int64_t start_delay_pit = 0;  // from the reading to the first note
+};
+
+inline RolloverReading rollover_reading(const SoundEvent& event) {
+  RolloverReading r;
+  const std::int64_t read_pit = event.first.pit - event.first.pit % system_clock_tick_pit;
+  const std::int64_t read_ns = event.first.wall_ns - pit_to_ns(event.first.pit - read_pit);
+  r.read = read_local(read_ns);
+  r.before_turn = r.read.second() == 59;
+  r.turned = read_local(read_ns + (r.before_turn ? 1'000'000'000 : 0));
+  r.start_delay_pit = event.first.pit - read_pit;
+  return r;
+}
+
 // The chime (or none) that belongs to the minute starting at local minute `minute`.
 inline ChimeKind chime_for_minute(int minute) {
   switch (minute) {

@@ -43,6 +43,8 @@ packaged="$work/root/usr/bin/rodev-ezavu"
 owners=()
 while read -r library; do
   path=$(ldd "$packaged" | awk -v name="$library" '$1 == name && $2 == "=>" { print $3 }')
+  # The dynamic loader itself is listed by its own path, without "=>".
+  [ -n "$path" ] || path=$(ldd "$packaged" | awk -v name="$library" 'index($1, name) && $1 ~ /^\// { print $1 }')
   [ -n "$path" ] || fail "the loader does not find $library"
   owner=""
   for candidate in "$path" "$(realpath "$path")" "${path#/usr}" "/usr$path"; do

@@ -18,7 +18,10 @@ start_clock 80 25 tmux-256color "export SHELL=/bin/sh PS1='shell> '" NC NT
 wait_for_text "$face_regex" 8 || fail "no clock face: $(screen_text | head -5)"
 open_shell
 wait_for_text "$notice" 5 && pass "notice shown" || fail "no notice: $(screen_text | head -5)"
-wait_for_text 'shell> ' 5 && pass "shell prompt shown" || fail "no shell prompt: $(screen_text)"
+wait_for_text 'shell>' 5 && pass "shell prompt shown" || fail "no shell prompt: $(screen_text)"
+# The notice ends its line, so the shell starts at row 3, column 1.
+[[ $(screen_text | sed -n 3p) == shell\>* ]] && pass "shell starts under the notice" ||
+  fail "shell does not start at row 3, column 1: $(screen_text | grep -n 'shell>')"
 tmux_ send-keys 'echo hello-$((6*7))' Enter
 wait_for_text '^hello-42' 5 && pass "a command runs in the shell" || fail "command output missing: $(screen_text)"
 screen_text | grep -Eq "$notice" && pass "notice still above the shell" || fail "notice gone: $(screen_text)"
@@ -34,13 +37,13 @@ kill -0 "$(clock_pid)" 2> /dev/null && pass "clock alive after Ctrl+C in the she
 # exit brings back the face, drawn anew.
 tmux_ send-keys 'exit' Enter
 wait_for_text "$face_regex" 8 && pass "face back after exit" || fail "no face after exit: $(screen_text)"
-screen_text | grep -Eq 'shell> |hello-42' && fail "shell text left on the face: $(screen_text)" ||
+screen_text | grep -Eq 'shell>|hello-42' && fail "shell text left on the face: $(screen_text)" ||
   pass "face repainted over the shell"
 
 # The menu works again, then Escape ends the clock with the terminal as it was.
 open_shell
 wait_for_text "$notice" 5 && pass "shell opens a second time" || fail "no second notice"
-wait_for_text 'shell> ' 5 || fail "no second shell prompt"
+wait_for_text 'shell>' 5 || fail "no second shell prompt"
 tmux_ send-keys 'exit' Enter
 wait_for_text "$face_regex" 8 || fail "no face after the second exit"
 tmux_ send-keys Escape

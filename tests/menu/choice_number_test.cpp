@@ -44,10 +44,19 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"&18", 1}, ChoiceCase{"&O9", 0}, ChoiceCase{"&5.5", 5}, ChoiceCase{"&", 0},
         ChoiceCase{"&X5", 0}, ChoiceCase{"-&H5", 0}, ChoiceCase{"&H5e1", 0x5e1}));
 
-// A number too large to hold is no choice: it reads as infinity, not as a wrapped value.
-TEST(ChoiceNumber, HugeExponentReadsAsInfinity) {
-  EXPECT_TRUE(std::isinf(read_choice_number("1e400")));
-  EXPECT_LT(read_choice_number("-1e400"), 0);
+// A number too large to hold is no choice: it reads as an infinity of its sign, whether the
+// size comes from the exponent or from the digits; one too small to hold reads as 0.
+TEST(ChoiceNumber, OutOfRangeNumbers) {
+  const std::string many_digits = "1" + std::string(400, '0');
+  for (const std::string& huge : {std::string("1e400"), many_digits, many_digits + "e-10",
+                                  std::string("0.001e312")}) {
+    EXPECT_TRUE(std::isinf(read_choice_number(huge))) << huge;
+    EXPECT_TRUE(std::isinf(read_choice_number("-" + huge)) && read_choice_number("-" + huge) < 0) << huge;
+  }
+  for (const std::string& tiny : {std::string("1e-400"), "0." + std::string(400, '0') + "1",
+                                  many_digits + "e-800"}) {
+    EXPECT_EQ(read_choice_number(tiny), 0) << tiny;
+  }
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ struct ShellFixture : ::testing::Test {
         shell(log),
         platform{clock, terminal, audio, shell, random},
         console(terminal),
-        sound(terminal, audio),
+        sound(terminal, audio, console.keyboard()),
         program{platform, console, sound, load_almanac_tables()} {
     console.set_colours(14, 1);
   }

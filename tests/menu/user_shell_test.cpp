@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,7 +25,10 @@ class ScratchFolder {
     char name[] = "/tmp/rodev-shell-test-XXXXXX";
     path_ = ::mkdtemp(name);
   }
-  ~ScratchFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
   const std::string& path() const { return path_; }
 
   // Writes `content` to `name` with the permission bits `mode`; returns its path.

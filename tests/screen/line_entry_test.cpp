@@ -2,6 +2,8 @@
 // 255-character limit and Ctrl+C.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,67 @@ TEST(LineEntryKeys, WaitsForKeysAsTheyCome) {
   bench.console.move_cursor(1, 1);
   EXPECT_EQ(bench.console.read_line(), "late");
   EXPECT_EQ(bench.sim.world.now_pit(), 50000 + 4 * 30000);
+}
+
+}  // namespace
+}  // namespace rodev
+
+namespace rodev {
+namespace {
+
+// Reads `length` cells backwards from (row, column), as one run of text in reading order.
+std::string text_ending_at(const CellGrid& grid, int row, int column, std::size_t length) {
+  std::string text(length, ' ');
+  for (std::size_t i = length; i > 0; --i) {
+    text[i - 1] = static_cast<char>(grid.at(row, column).code);
+    if (--column == 0) {
+      column = CellGrid::columns;
+      --row;
+    }
+  }
+  return text;
+}
+
+// Random editing from many starting places, the bottom rows included: the entry never leaves
+// the grid, and after Enter the screen shows exactly the text returned, ending just before the
+// cursor's row.
+TEST(LineEntryScreen, RandomEditingKeepsScreenAndTextTogether) {
+  const std::vector<std::string> alphabet = testing::key_texts(
+      "ab1 ,<left><right><home><end><ins><del><bs><tab><esc><cl><cr><ce><up><pgup><^a>");
+  std::mt19937 random(20240601);
+  const struct { int row, column; } starts[] = {{1, 1}, {10, 40}, {22, 79}, {24, 1}, {24, 80}, {23, 60}};
+  for (int round = 0; round < 300; ++round) {
+    const auto start = starts[static_cast<std::size_t>(round) % std::size(starts)];
+    ConsoleBench bench;
+    bench.fill_rows_with_letters();
+    bench.console.move_cursor(start.row, start.column);
+    const int count = static_cast<int>(random() % 400);
+    for (int i = 0; i < count; ++i) bench.console.keyboard().push_back(alphabet[random() % alphabet.size()]);
+    bench.console.keyboard().push_back(keys::character(keys::enter));
+    const std::string text = bench.console.read_line();
+    ASSERT_LE(text.size(), 255u);
+    const int row = bench.console.cursor_row();
+    ASSERT_EQ(bench.console.cursor_column(), 1);
+    if (text.empty()) continue;
+    const int last = (start.column - 1 + static_cast<int>(text.size()) - 1) % CellGrid::columns + 1;
+    EXPECT_EQ(text_ending_at(bench.console.cells(), row - 1, last, text.size()), text) << "round " << round;
+    EXPECT_EQ(bench.console.cells().row_text(25), std::string(80, 'Y')) << "round " << round;
+  }
+}
+
+// An entry on row 25 stays on that row: it holds as many characters as leave the cursor a
+// place before column 80, and the line end after it moves on as from row 24.
+TEST(LineEntryScreen, EntryOnRowTwentyFiveStaysOnIt) {
+  ConsoleBench bench;
+  bench.fill_rows_with_letters();
+  bench.console.move_cursor(25, 71);
+  bench.type_ahead("abcdefghijkl<enter>");
+  EXPECT_EQ(bench.console.read_line(), "abcdefghi");
+  EXPECT_EQ(bench.beeps(), 3);
+  EXPECT_EQ(bench.text_at(25, 61, 20), "YYYYYYYYYYabcdefghiY");
+  EXPECT_EQ(bench.console.cursor_row(), 24);
+  EXPECT_EQ(bench.console.cursor_column(), 1);
+  EXPECT_EQ(bench.text_at(23, 1, 1), "X");
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ std::vector<std::int16_t> record(const char* name, Play play) {
     ThreadTerminal terminal;
     std::unique_ptr<AudioDriver> driver = open_alsa_driver("file:'" + path + "',raw");
     if (!driver) return {};
-    TunePlayer player(terminal, *driver);
+    KeyBuffer keys;
+    TunePlayer player(terminal, *driver, keys);
     play(player);
     wait_until_idle(player);
     EXPECT_FALSE(player.counters().running);
@@ -172,7 +173,8 @@ TEST(AlsaFallback, MissingDevicePlaysSilentlyOnTheTimer) {
       ::testing::internal::GetCapturedStderr();
       GTEST_SKIP() << "skipped: built without ALSA";
     }
-    TunePlayer player(terminal, *driver);
+    KeyBuffer keys;
+    TunePlayer player(terminal, *driver, keys);
     const std::int64_t start = monotonic_now_ns();
     player.play_music("l64cdc");
     const std::int64_t returned = monotonic_now_ns();
@@ -190,7 +192,8 @@ TEST(AlsaFallback, MissingDevicePlaysSilentlyOnTheTimer) {
 TEST(TimerDriver, WakesOnlyWhenAWaitCanEnd) {
   ThreadTerminal terminal;
   TimerAudioDriver driver;
-  TunePlayer player(terminal, driver);
+  KeyBuffer keys;
+  TunePlayer player(terminal, driver, keys);
   player.sound_tone(minute_beep.frequency_hz, minute_beep.duration);
   wait_until_idle(player);
   EXPECT_EQ(terminal.wakes, 0);

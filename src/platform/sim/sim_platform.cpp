@@ -11,7 +11,11 @@ namespace rodev {
 
 SimWorld::SimWorld(std::int64_t start_realtime_ns) : start_realtime_ns_(start_realtime_ns) {}
 
-std::int64_t SimWorld::monotonic_ns() const { return pit_to_ns(now_pit_); }
+// Rounded up, so that the instant of a grid boundary equals the deadline made from it.
+std::int64_t SimWorld::monotonic_ns() const {
+  const wide_int scaled = static_cast<wide_int>(now_pit_) * nanoseconds_per_second;
+  return static_cast<std::int64_t>((scaled + pit_hz - 1) / pit_hz);
+}
 
 std::int64_t SimWorld::realtime_ns() const {
   return start_realtime_ns_ + monotonic_ns() + wall_offset_ns_;
@@ -65,9 +69,12 @@ WakeReason SimWorld::wait(const WaitRequest& request, KeyBuffer& keys, const Cel
   if (screen != nullptr && on_render) on_render(*screen, now_pit_);
   std::int64_t deadline_pit = INT64_MAX;
   if (request.deadline_ns) {
-    // The first pit unit at or after the deadline.
-    deadline_pit = ns_to_pit(*request.deadline_ns);
-    if (pit_to_ns(deadline_pit) < *request.deadline_ns) ++deadline_pit;
+    // The first pit unit whose instant (nanoseconds rounded up, as monotonic_ns gives them)
+    // is not before the deadline; a deadline made from a grid boundary falls on that boundary.
+    const wide_int before = static_cast<wide_int>(*request.deadline_ns - 1) * pit_hz;
+    deadline_pit = *request.deadline_ns <= 0
+                       ? 0
+                       : static_cast<std::int64_t>(before / nanoseconds_per_second) + 1;
   }
   for (;;) {
     if (request.condition && request.condition()) return WakeReason::condition;
