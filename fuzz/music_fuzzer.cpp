@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rodev::SimWorld world(0);
   rodev::SimTerminal terminal(world);
   rodev::SimAudio audio(world);
-  rodev::TunePlayer player(terminal, audio);
+  rodev::KeyBuffer keys;
+  rodev::TunePlayer player(terminal, audio, keys);
   world.on_idle = [&player](rodev::SimWorld&) {
     const rodev::QueueCounters counters = player.counters();
     require(counters.queued <= rodev::SoundQueue::capacity, "the queue stays within its capacity");
@@ -101,7 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "the player's settings are those the tune left");
     }
     // Lets the last tune's tail play out.
-    rodev::KeyBuffer keys;
     terminal.wait(
         rodev::WaitRequest{std::nullopt, false, [&player] { return !player.counters().running; }},
         keys);

@@ -9,19 +9,14 @@
 
 #include "almanac/almanac.h"
 #include "almanac/almanac_tables.h"
+#include "support/date_text.h"
 
 namespace rodev {
 namespace {
 
 using namespace std::chrono;
 
-// The date text mm-dd-yyyy of a calendar date.
-std::string date_text_of(const year_month_day& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02u-%02u-%04d", static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()), static_cast<int>(date.year()));
-  return text;
-}
+using testing::date_text_of;
 
 // The almanac of `date_text` at midnight.
 Almanac almanac_of(const std::string& date_text) {

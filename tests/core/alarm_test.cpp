@@ -36,16 +36,6 @@ struct MessageBoxLog {
   }
 };
 
-bool run_for(SimulatedProgram& clock, double seconds, const char* command) {
-  clock.world().end_at_pit(seconds_to_pit(seconds));
-  try {
-    start_up(clock.program, command);
-    return true;
-  } catch (const SimulationEnded&) {
-    return false;
-  }
-}
-
 // The notes the simulated generator sounded, in order, silences left out.
 std::vector<unsigned> notes_of(const std::vector<ToneChange>& changes, std::int64_t from_pit) {
   std::vector<unsigned> notes;
@@ -65,7 +55,7 @@ TEST(Alarm, FiresAtItsSecondBlinkingWithItsTune) {
   clock.world().on_render = [&](const CellGrid& grid, std::int64_t) {
     log.record(grid, clock.program.platform.clock.read().time_text);
   };
-  EXPECT_FALSE(run_for(clock, 75, "NC NT"));
+  EXPECT_FALSE(clock.run_for(75, "NC NT"));
 
   const MessageBoxLog::Entry* fired = log.first_with("MESSAGE: Wake up");
   ASSERT_NE(fired, nullptr);
@@ -88,7 +78,7 @@ TEST(Alarm, FiresAtItsSecondBlinkingWithItsTune) {
 TEST(Alarm, EmptyMessageStillRings) {
   SimulatedProgram clock(2024, 3, 10, 10, 0, 30);
   clock.program.state.alarm_time = "10:00:35";
-  EXPECT_FALSE(run_for(clock, 10, "NC NT"));
+  EXPECT_FALSE(clock.run_for(10, "NC NT"));
   EXPECT_EQ(notes_of(clock.sim.world.tone_changes(), 0).size(), 8u);
   EXPECT_TRUE(clock.program.state.screen_message.empty());
   EXPECT_EQ(clock.screen().row_text(20).find("MESSAGE:"), std::string::npos);
@@ -106,7 +96,7 @@ TEST(Alarm, FiresAgainTheNextDay) {
       fired_at.push_back(clock.program.platform.clock.read().date_text);
     }
   };
-  EXPECT_FALSE(run_for(clock, 86400 + 60, "NC NT"));
+  EXPECT_FALSE(clock.run_for(86400 + 60, "NC NT"));
   EXPECT_EQ(fired_at, (std::vector<std::string>{"03-10-2024", "03-11-2024"}));
 }
 

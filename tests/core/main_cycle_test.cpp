@@ -19,17 +19,6 @@ using testing::SimulatedProgram;
 // Virtual time of the first poll: start-up's one-second wait is 18 ticks of the 18.2 Hz grid.
 constexpr std::int64_t first_poll_pit = 18 * system_clock_tick_pit;
 
-// Runs start-up until the simulated time ends or the program quits; true when it quit.
-bool run_until(SimulatedProgram& clock, double seconds, const char* command = "NC NT") {
-  clock.world().end_at_pit(seconds_to_pit(seconds));
-  try {
-    start_up(clock.program, command);
-    return true;
-  } catch (const SimulationEnded&) {
-    return false;
-  }
-}
-
 // The time box shows the 12-hour form of the poll's reading, midnight's last half second too.
 TEST(MainCycle, TimeTextInTwelveHourForm) {
   struct Case {
@@ -45,7 +34,7 @@ TEST(MainCycle, TimeTextInTwelveHourForm) {
   };
   for (const Case& c : cases) {
     SimulatedProgram clock(2024, 3, 10, c.hours, c.minutes, c.seconds, c.milliseconds);
-    EXPECT_FALSE(run_until(clock, 1.5));
+    EXPECT_FALSE(clock.run_for(1.5));
     const std::string shown = c.shown;
     EXPECT_EQ(clock.text_at(3, 5, static_cast<int>(shown.size()) + 1), shown + " ") << shown;
   }
@@ -54,10 +43,10 @@ TEST(MainCycle, TimeTextInTwelveHourForm) {
 // The date box shows the month's name, the day in the number format and the year.
 TEST(MainCycle, DateTextWithOneAndTwoDigitDays) {
   SimulatedProgram one_digit(1992, 12, 5, 10, 0, 0);
-  run_until(one_digit, 1.5);
+  one_digit.run_for(1.5);
   EXPECT_EQ(one_digit.text_at(3, 64, 12), "Dec 5 1992  ");
   SimulatedProgram two_digits(1992, 12, 23, 10, 0, 0);
-  run_until(two_digits, 1.5);
+  two_digits.run_for(1.5);
   EXPECT_EQ(two_digits.text_at(3, 64, 12), "Dec 23 1992 ");
 }
 
@@ -74,7 +63,7 @@ TEST(MainCycle, FirstFaceInSchemeOneThenAlternating) {
   SimulatedProgram clock(2024, 3, 10, 10, 0, 50);
   SchemeRecorder recorder;
   clock.world().on_render = [&](const CellGrid& grid, std::int64_t pit) { recorder(grid, pit); };
-  run_until(clock, 60 * 3 + 5);
+  clock.run_for(60 * 3 + 5);
   // Title (border untouched, 0), then scheme 1 (screen 1), 2 (screen 4), 1, 2 at each minute.
   EXPECT_EQ(recorder.borders, (std::vector<int>{0, 1, 4, 1, 4}));
 }
@@ -82,7 +71,7 @@ TEST(MainCycle, FirstFaceInSchemeOneThenAlternating) {
 // The first face's boxes stand in scheme 1's colours.
 TEST(MainCycle, FirstFaceColours) {
   SimulatedProgram clock(2024, 3, 10, 10, 0, 0);
-  run_until(clock, 1.5);
+  clock.run_for(1.5);
   const CellGrid& screen = clock.screen();
   EXPECT_EQ(screen.at(3, 5).background, 2);    // time box: readout colour
   EXPECT_EQ(screen.at(3, 5).foreground, 15);   // text colour
@@ -103,7 +92,7 @@ std::int64_t farewell_time(SimulatedProgram& clock, double end_seconds) {
     if (!title) face_seen = true;
     if (title && face_seen && farewell < 0) farewell = pit;
   };
-  EXPECT_TRUE(run_until(clock, end_seconds));
+  EXPECT_TRUE(clock.run_for(end_seconds));
   return farewell;
 }
 
@@ -159,7 +148,7 @@ std::vector<unsigned> sounded(const SimWorld& world) {
 TEST(MainCycle, MinuteHandedOverOnce) {
   // The first poll reads 10:12:57.50 ("58"); the rollover's reading falls at 59.48 ("59").
   SimulatedProgram clock(2024, 3, 10, 10, 12, 56, 512);
-  run_until(clock, 8, "NC");
+  clock.run_for(8, "NC");
   const std::vector<unsigned> notes = sounded(clock.world());
   EXPECT_EQ(std::count(notes.begin(), notes.end(), 1010u), 1);
   EXPECT_GE(std::count(notes.begin(), notes.end(), 130u), 5);

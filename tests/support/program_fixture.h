@@ -6,6 +6,7 @@
 #include <string>
 
 #include "almanac/almanac_tables.h"
+#include "core/start_up.h"
 #include "core/program.h"
 #include "platform/sim/sim_platform.h"
 #include "screen/console.h"
@@ -26,6 +27,18 @@ struct SimulatedProgram {
         program{platform, console, sound, load_almanac_tables()} {}
 
   SimWorld& world() { return sim.world; }
+
+  // Runs the program from its start for `seconds` of virtual time, with `command` as its
+  // command text. True when it quit before the time was up.
+  bool run_for(double seconds, const char* command = "NC NT") {
+    sim.world.end_at_pit(seconds_to_pit(seconds));
+    try {
+      start_up(program, command);
+      return true;
+    } catch (const SimulationEnded&) {
+      return false;
+    }
+  }
   const CellGrid& screen() const { return console.cells(); }
   // Text of `length` cells of `row` from `column`.
   std::string text_at(int row, int column, int length) const {
