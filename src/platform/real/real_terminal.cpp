@@ -100,6 +100,10 @@ ColourSupport start_colours() {
   return compute_colour_support(true, COLORS, COLOR_PAIRS);
 }
 
+// The Escape character (the terminal library's headers define `tab` and friends as macros,
+// so the console's key names stay out of this file).
+constexpr wint_t escape_code = 27;
+
 class CursesTerminal final : public RealTerminal {
  public:
   CursesTerminal(std::unique_ptr<SignalPipe> signals, SCREEN* screen, ColourSupport support, bool unicode)
@@ -122,6 +126,7 @@ class CursesTerminal final : public RealTerminal {
   void suspend();
   void follow_terminal_size();
   bool read_keys(KeyBuffer& keys);
+  KeyDecision escape_or_alt_key();
   [[noreturn]] void terminal_gone();
   std::optional<timespec> timeout_until(std::optional<std::int64_t> deadline_ns) const;
 
@@ -188,6 +193,8 @@ bool CursesTerminal::read_keys(KeyBuffer& keys) {
       const char* name = keyname(static_cast<int>(value));
       if (value == KEY_RESIZE) follow_terminal_size();
       decision = decode_key_name(name != nullptr ? name : "");
+    } else if (value == escape_code) {
+      decision = escape_or_alt_key();
     } else {
       decision = decode_character(static_cast<char32_t>(value));
     }
@@ -200,6 +207,19 @@ bool CursesTerminal::read_keys(KeyBuffer& keys) {
     }
   }
   return arrived;
+}
+
+// Alt with a key comes as Escape and the key at once (the library has already taken the
+// Escape sequences it knows); an Escape with nothing right behind it is Escape.
+KeyDecision CursesTerminal::escape_or_alt_key() {
+  wint_t next = 0;
+  const int status = get_wch(&next);
+  if (status == OK && next != escape_code) {
+    return decode_alt_character(static_cast<char32_t>(next));
+  }
+  if (status == KEY_CODE_YES) ungetch(static_cast<int>(next));
+  if (status == OK) unget_wch(next);
+  return decode_character(escape_code);
 }
 
 void CursesTerminal::handle_signals() {
