@@ -1,5 +1,7 @@
 // rodev-ezavu: a full-screen desk clock for an 80x25 colour text terminal.
+#include <exception>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,14 +68,20 @@ int run_clock(const std::vector<std::string>& arguments) {
     } catch (const rodev::ProgramEnding& ending) {
       status = ending.exit_status;
       reason = ending.reason;
+    } catch (const std::exception& failure) {
+      // Whatever went wrong, the terminal is given back before the report.
+      status = 1;
+      reason = failure.what();
+    } catch (...) {
+      status = 1;
+      reason = "stopped by an unexpected error";
     }
     terminal->set_suspend_hook({});
     sound.stop_sound();
     // Show the last screen ("*Break*", the farewell) before the terminal is given back.
-    if (status != 0 || reason.empty()) {
-      rodev::KeyBuffer keys;
+    if (reason.empty()) {
       try {
-        terminal->wait(rodev::WaitRequest{terminal->monotonic_ns(), false, {}}, keys);
+        console.present();
       } catch (const rodev::ProgramEnding&) {
       }
     }
@@ -83,15 +91,23 @@ int run_clock(const std::vector<std::string>& arguments) {
   return status;
 }
 
+// True when `option` stands anywhere among the arguments.
+bool given(const std::vector<std::string>& arguments, const char* option) {
+  for (const std::string& argument : arguments) {
+    if (argument == option) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (!arguments.empty() && arguments[0] == "--help") {
+  if (given(arguments, "--help")) {
     std::fputs(usage_text, stdout);
     return 0;
   }
-  if (!arguments.empty() && arguments[0] == "--version") {
+  if (given(arguments, "--version")) {
     std::fputs("rodev-ezavu " RODEV_VERSION "\n", stdout);
     return 0;
   }

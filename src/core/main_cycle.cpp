@@ -5,6 +5,7 @@
 
 #include "almanac/pick_quotation.h"
 #include "menu/run_menu.h"
+#include "screen/blank_rows.h"
 #include "screen/clock_face.h"
 #include "screen/readouts.h"
 #include "sound/chimes.h"
@@ -12,20 +13,13 @@
 namespace rodev {
 namespace {
 
-// A box: its shadow (one row lower, two columns right, black) first, then its rows of blanks.
+// A box: its shadow (black, one row lower, two columns right) first, then the box itself.
 void paint_box(Console& console, int top, int bottom, int left, int width, int foreground,
                int background) {
-  const std::string blanks(static_cast<std::size_t>(width), ' ');
   console.set_colours(0, 0);
-  for (int row = top + 1; row <= bottom + 1; ++row) {
-    console.move_cursor(row, left + 2);
-    console.write_text(blanks, true);
-  }
+  write_blank_rows(console, top + 1, bottom + 1, left + 2, width);
   console.set_colours(foreground, background);
-  for (int row = top; row <= bottom; ++row) {
-    console.move_cursor(row, left);
-    console.write_text(blanks, true);
-  }
+  write_blank_rows(console, top, bottom, left, width);
 }
 
 // The message starts at 35 - L/2 rounded down, that is 35 - ceil(L/2).
@@ -114,7 +108,11 @@ CycleStep poll_clock(Program& program) {
     if (hands_over_minute(state, reading)) return minute_rollover(program);
     console.wait_or_key(1);
     state.last_key = console.poll_key();
-    if (!state.last_key.empty()) return run_menu(program);
+    if (!state.last_key.empty()) {
+      // A time set from the menu may fall back into the minute handed over last; it is due again.
+      state.handed_over_minute.clear();
+      return run_menu(program);
+    }
     sound_tick(program);
   }
 }

@@ -33,12 +33,6 @@ class ReleasedTerminal {
   bool held_ = true;
 };
 
-// Puts what the console holds on the real screen now, before the terminal is handed over.
-void show_screen_now(Console& console) {
-  Terminal& terminal = console.terminal();
-  terminal.wait(WaitRequest{terminal.monotonic_ns(), false, {}}, console.keyboard());
-}
-
 // One line of at most 79 characters: the shell's failure as the user will read it.
 std::string one_line(std::string text) {
   for (char& c : text) {
@@ -57,7 +51,7 @@ void run_command_shell(Program& program) {
   console.move_cursor(2, 2);
   console.write_text("Type EXIT to return to Rodev Ezavu.", true);
   program.sound.stop_sound();
-  show_screen_now(console);
+  console.present();  // the notice is on the screen before the terminal is handed over
   ShellOutcome outcome;
   {
     ReleasedTerminal released(program.platform.terminal);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "menu/menu_colours.h"
+#include "screen/blank_rows.h"
 
 namespace rodev {
 namespace {
@@ -13,15 +14,6 @@ constexpr int box_rows = 3;
 constexpr int box_background = 12;  // shows red
 constexpr int shadow_colour = 0;
 
-// Paints `rows` rows of 60 blanks from `top`, each from `column`, in the current colours.
-void paint_band(Console& console, int top, int column, int rows) {
-  const std::string blanks(message_limit, ' ');
-  for (int row = top; row < top + rows; ++row) {
-    console.move_cursor(row, column);
-    console.write_text(blanks, true);
-  }
-}
-
 }  // namespace
 
 std::string type_in_message_box(Console& console) {
@@ -29,9 +21,11 @@ std::string type_in_message_box(Console& console) {
   console.move_cursor(9, box_left_column);
   console.write_text("Type Message in box:", true);
   console.set_colours(shadow_colour, shadow_colour);
-  paint_band(console, box_top_row + 1, box_left_column + 2, box_rows);
+  write_blank_rows(console, box_top_row + 1, box_top_row + box_rows, box_left_column + 2,
+                   message_limit);
   console.set_colours(0, box_background);
-  paint_band(console, box_top_row, box_left_column, box_rows);
+  write_blank_rows(console, box_top_row, box_top_row + box_rows - 1, box_left_column,
+                   message_limit);
   console.move_cursor(box_top_row + 1, box_left_column);
   std::string line = console.read_line();
   console.set_colours(menu_foreground, menu_background);

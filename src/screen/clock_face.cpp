@@ -5,39 +5,34 @@
 #include <cstddef>
 #include <string>
 
+#include "screen/blank_rows.h"
+
 namespace rodev {
 namespace {
 
 constexpr std::string_view title_text = " Quorval Rodev Ezavu ";
 
 // Paints rows first_row..last_row from `column`, each `width` blanks, then the line ended.
-void paint_box(Console& console, int first_row, int last_row, int column, int width) {
-  const std::string blanks(static_cast<std::size_t>(width), ' ');
-  for (int row = first_row; row <= last_row; ++row) {
-    console.move_cursor(row, column);
-    console.write_text(blanks, true);
-  }
-}
 
 // The title box with its shadow; the title is row 2 of the box.
 void paint_title_box(Console& console, const ColourScheme& colours) {
   console.set_colours(0, 0);
-  paint_box(console, 2, 4, 32, 21);
+  write_blank_rows(console, 2, 4, 32, 21);
   console.set_colours(colours.text_colour, colours.panel_colour);
-  paint_box(console, 1, 1, 30, 21);
+  write_blank_rows(console, 1, 1, 30, 21);
   console.move_cursor(2, 30);
   console.write_text(title_text, true);
-  paint_box(console, 3, 3, 30, 21);
+  write_blank_rows(console, 3, 3, 30, 21);
 }
 
 // The almanac panel: shadow, frame and inner panel, before any of its lines.
 void paint_almanac_boxes(Console& console, const ColourScheme& colours) {
   console.set_colours(0, 0);
-  paint_box(console, 7, 17, 22, 40);
+  write_blank_rows(console, 7, 17, 22, 40);
   console.set_colours(colours.frame_colour, colours.frame_colour);
-  paint_box(console, 6, 16, 20, 40);
+  write_blank_rows(console, 6, 16, 20, 40);
   console.set_colours(colours.panel_colour, colours.panel_colour);
-  paint_box(console, 7, 15, 22, 36);
+  write_blank_rows(console, 7, 15, 22, 36);
 }
 
 // Writes one panel line at its place and ends the line after its value.

@@ -122,11 +122,11 @@ void Console::wait_or_key(int seconds) {
   }
   const std::int64_t deadline = tick_wait_deadline_ns(
       terminal_.tick_origin_ns(), terminal_.monotonic_ns(), wait_ticks_for_seconds(seconds));
-  for (;;) {
-    const WakeReason reason = terminal_.wait(WaitRequest{deadline, true, {}}, keys_);
-    if (reason != WakeReason::condition) return;
-    if (terminal_.monotonic_ns() >= deadline) return;
-  }
+  terminal_.wait(WaitRequest{deadline, true, {}}, keys_);
+}
+
+void Console::present() {
+  terminal_.wait(WaitRequest{terminal_.monotonic_ns(), false, {}}, keys_);
 }
 
 // The oldest key, waiting for one when the buffer is empty.

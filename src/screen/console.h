@@ -43,6 +43,11 @@ class Console {
   std::string read_line();
   std::string prompt_and_read_item(std::string_view prompt);
 
+  // Puts what the console holds on the real screen now, without waiting (screens are shown
+  // by the waits; this is for a screen that must be seen before the program stops waiting:
+  // a shell's notice, the last screen at exit).
+  void present();
+
   const CellGrid& cells() const { return grid_; }
   int cursor_row() const { return row_; }
   int cursor_column() const { return column_; }

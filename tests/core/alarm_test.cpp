@@ -73,12 +73,19 @@ TEST(Alarm, FiresAtItsSecondBlinkingWithItsTune) {
   EXPECT_EQ(log.entries.back().foreground, clock.program.state.colours.text_colour);
 }
 
-// An alarm with an empty message still rings: "MESSAGE: " blinks from column 35 and the
-// quotation box is then painted over it.
+// An alarm with an empty message still rings: "MESSAGE: " blinks from column 35 while the
+// tune plays, and the quotation box is then painted over it.
 TEST(Alarm, EmptyMessageStillRings) {
   SimulatedProgram clock(2024, 3, 10, 10, 0, 30);
   clock.program.state.alarm_time = "10:00:35";
+  bool blinking_label_seen = false;
+  clock.world().on_render = [&](const CellGrid& grid, std::int64_t) {
+    if (grid.row_text(20).substr(34, 9) == "MESSAGE: " && grid.at(20, 35).foreground == 30) {
+      blinking_label_seen = true;
+    }
+  };
   EXPECT_FALSE(clock.run_for(10, "NC NT"));
+  EXPECT_TRUE(blinking_label_seen);
   EXPECT_EQ(notes_of(clock.sim.world.tone_changes(), 0).size(), 8u);
   EXPECT_TRUE(clock.program.state.screen_message.empty());
   EXPECT_EQ(clock.screen().row_text(20).find("MESSAGE:"), std::string::npos);

@@ -166,5 +166,50 @@ TEST(MainCycle, ShorterTimeTextLeavesNoLetterBehind) {
   EXPECT_EQ(clock.text_at(3, 5, 12), "1:00:00 pm  ");
 }
 
+// The quotation and its attribution stand centred on column 40, for odd and even lengths.
+TEST(MainCycle, QuotationCentredOnColumnForty) {
+  struct Case {
+    float draw;         // the random value that picks the pair
+    int quote_index;
+  };
+  const Case cases[] = {{0.0f, 1}, {0.0125f, 3}, {0.9999f, 199}, {0.5f, 101}};
+  bool odd_seen = false, even_seen = false;
+  for (const Case& c : cases) {
+    SimulatedProgram clock(2024, 3, 10, 10, 0, 0);
+    clock.sim.random.scripted = {c.draw};
+    clock.run_for(1.5);
+    ASSERT_EQ(clock.program.state.quote_index, c.quote_index);
+    for (int row = 20; row <= 21; ++row) {
+      const std::string_view text =
+          clock.program.tables.quotations[static_cast<std::size_t>(c.quote_index + row - 20)];
+      const int length = static_cast<int>(text.size());
+      (length % 2 == 1 ? odd_seen : even_seen) = true;
+      // 40 - floor(L/2): an odd length puts its middle character on column 40.
+      const int column = 40 - length / 2;
+      EXPECT_EQ(clock.text_at(row, column, length), text) << c.quote_index;
+      EXPECT_EQ(clock.text_at(row, column - 1, 1), " ") << c.quote_index;
+      EXPECT_EQ(clock.screen().at(row, column).background, 12) << c.quote_index;
+    }
+  }
+  EXPECT_TRUE(odd_seen && even_seen);
+}
+
+// A screen message stands from column 35 less half its length rounded up, after "MESSAGE: ".
+TEST(MainCycle, MessageColumnByLength) {
+  struct Case {
+    int length;
+    int column;
+  };
+  const Case cases[] = {{1, 34}, {2, 34}, {7, 31}, {40, 15}, {59, 5}, {60, 5}};
+  for (const Case& c : cases) {
+    SimulatedProgram clock(2024, 3, 10, 10, 0, 0);
+    clock.program.state.screen_message = std::string(static_cast<std::size_t>(c.length), 'x');
+    clock.run_for(1.5);
+    EXPECT_EQ(clock.text_at(20, c.column, 9 + c.length), "MESSAGE: " + clock.program.state.screen_message)
+        << c.length;
+    EXPECT_EQ(clock.text_at(20, c.column - 1, 1), " ") << c.length;
+  }
+}
+
 }  // namespace
 }  // namespace rodev

@@ -57,13 +57,11 @@ KeyDecision decode_key_name(std::string_view name) {
 }
 
 KeyDecision decode_alt_character(char32_t point) {
-  // Scan codes of Alt+A to Alt+Z, in letter order, and of Alt+1 to Alt+9 and Alt+0.
+  // Scan codes of Alt+A to Alt+Z, in letter order.
   static constexpr unsigned char letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
   if (point >= 'a' && point <= 'z') return key(keys::scan(keys::ScanCode{letters[point - 'a']}));
   if (point >= 'A' && point <= 'Z') return key(keys::scan(keys::ScanCode{letters[point - 'A']}));
-  if (point >= '1' && point <= '9') return key(keys::scan(keys::ScanCode(120 + (point - '1'))));
-  if (point == '0') return key(keys::scan(keys::ScanCode{129}));
   return decode_character(point);
 }
 

@@ -25,9 +25,10 @@ KeyDecision decode_character(char32_t point);
 // The key text of a key without a character, by its terminal library name.
 KeyDecision decode_key_name(std::string_view name);
 
-// The key text of Alt with a character, which the terminal sends as Escape and the character
-// at once: code 0 and the PC scan code for letters and digits, the character alone for others
-// (so Alt+X is one key, not an Escape that would quit the clock).
+// The key text of Alt with a letter, which the terminal sends as Escape and the letter at
+// once: code 0 and the PC scan code (so Alt+X is one key, not an Escape that would quit the
+// clock); any other character as itself. The terminal reads Escape and a digit or a sign as
+// the two keys they are, so an Escape typed ahead keeps its meaning in a line entry.
 KeyDecision decode_alt_character(char32_t point);
 
 }  // namespace rodev

@@ -214,9 +214,8 @@ bool CursesTerminal::read_keys(KeyBuffer& keys) {
 KeyDecision CursesTerminal::escape_or_alt_key() {
   wint_t next = 0;
   const int status = get_wch(&next);
-  if (status == OK && next != escape_code) {
-    return decode_alt_character(static_cast<char32_t>(next));
-  }
+  const bool letter = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z');
+  if (status == OK && letter) return decode_alt_character(static_cast<char32_t>(next));
   if (status == KEY_CODE_YES) ungetch(static_cast<int>(next));
   if (status == OK) unget_wch(next);
   return decode_character(escape_code);
