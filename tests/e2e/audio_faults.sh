@@ -164,9 +164,10 @@ fi
 expect_escape_quits "sound server killed"
 
 
-# (c) SIGTSTP during the start-up tune: the tone stops with the process (the last sound is
-# heard within 0.1 s of the stop, allowing for the server's own buffer), the process is
-# stopped, and after SIGCONT the clock goes on.
+# (c) SIGTSTP during the start-up tune: the tone stops with the process (the last sound heard
+# within 0.15 s of the stop: the device's 0.1 s buffer plays out), the process is stopped, and
+# after SIGCONT the clock goes on without the rest of the tune: a stop that only froze the
+# player would sound the remaining notes then. NT keeps the ticks and minute beeps out.
 start_sound_server
 start_clock 80 25 tmux-256color "export $pulse_env; job_host='python3 $harness_dir/job_host.py'" NT
 # The samples recorded so far, and the first sounding one.
@@ -202,10 +203,19 @@ stopped = int(sys.argv[2])
 last = max((i // 2 for i in range(0, len(data) - 1, 2) if data[i:i + 2] != b'\0\0'), default=-1)
 heard_ms = (last - stopped) * 1000 / 48000
 print('last sound %.0f ms after the stop (recorded %.1f s)' % (heard_ms, len(data) / 96000))
-sys.exit(0 if heard_ms <= 100 else 1)
+sys.exit(0 if heard_ms <= 150 else 1)
 PY
+  continued_at=$(recorded_samples)
   kill -CONT "$pid"
   wait_for_text "$face_regex" 8 && pass "SIGCONT: the face back" || fail "SIGCONT: no face"
+  sleep 1.5
+  python3 - "$work/recording.raw" "$continued_at" << 'PY' && pass "SIGCONT: the rest of the tune stays unheard" || fail "SIGCONT: the tune went on"
+import sys
+data = open(sys.argv[1], 'rb').read()[int(sys.argv[2]) * 2:]
+sounding = sum(1 for i in range(0, len(data) - 1, 2) if data[i:i + 2] != b'\0\0')
+print('%d sounding samples in the %.1f s after SIGCONT' % (sounding, len(data) / 96000))
+sys.exit(0 if sounding == 0 else 1)
+PY
 fi
 expect_escape_quits "SIGTSTP during the tune"
 
