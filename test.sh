@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 scripts/install_packages.sh cmake g++ make pkg-config clang libclang-rt-dev libncurses-dev \
   libasound2-dev libasound2-plugins alsa-utils libgtest-dev libgmock-dev libbenchmark-dev \
-  tmux python3 tzdata pulseaudio pulseaudio-utils procps groff-base man-db dpkg-dev file
+  tmux python3 tzdata pulseaudio pulseaudio-utils procps groff-base man-db dpkg-dev file faketime
 
 echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODEV_WERROR=ON >/dev/null
@@ -21,6 +21,20 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DRODEV_SANITIZE=ON -DRODEV_BE
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
+
+echo "== the real binary in a real terminal under the sanitizers"
+sanitizer_logs=$(mktemp -d)
+for script in terminal_lifecycle terminal_signals shell; do
+  ASAN_OPTIONS=log_path=$sanitizer_logs/asan:detect_leaks=1 \
+    UBSAN_OPTIONS=log_path=$sanitizer_logs/ubsan:print_stacktrace=1 \
+    bash "tests/e2e/$script.sh" build-asan/rodev-ezavu >"$sanitizer_logs/$script.out" 2>&1 ||
+    { cat "$sanitizer_logs/$script.out"; exit 1; }
+done
+if compgen -G "$sanitizer_logs/[au]*san.*" >/dev/null; then
+  cat "$sanitizer_logs"/[au]*san.*
+  exit 1
+fi
+rm -rf "$sanitizer_logs"
 
 if [ -x fuzz/run_fuzzers.sh ]; then
   echo "== fuzzing"

@@ -23,13 +23,20 @@
 namespace rodev::testing {
 namespace {
 
+// Sleeps until the monotonic instant `deadline_ns`.
+void sleep_until_ns(std::int64_t deadline_ns) {
+  const std::int64_t wait = deadline_ns - monotonic_now_ns();
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+}
+
 // Seconds of player ticks.
 double ticks_to_seconds(std::int64_t ticks) {
   return static_cast<double>(ticks * player_tick_pit) / pit_hz;
 }
 
-// The other end of the device: reads the stream from a FIFO for `listen_ms` after its first
-// bytes, then closes it, which breaks the stream for good.
+// The other end of the device: reads the stream from a FIFO at the pace a sound card would
+// play it (ALSA's file plugin writes as fast as it may, so the reader sets the pace), for
+// `listen_ms` after its first bytes, then closes it, which breaks the stream for good.
 class VanishingListener {
  public:
   VanishingListener(std::string path, int listen_ms)
@@ -52,7 +59,9 @@ class VanishingListener {
     const int fd = ::open(path_.c_str(), O_RDONLY);
     opened_ = true;
     if (fd < 0) return;
-    std::int16_t buffer[1024];
+    // The smallest pipe, so that the writer runs at most a few milliseconds ahead of the reader.
+    ::fcntl(fd, F_SETPIPE_SZ, 4096);
+    std::int16_t buffer[480];
     std::int64_t first_ns = -1;
     for (;;) {
       const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -60,6 +69,8 @@ class VanishingListener {
       if (first_ns < 0) first_ns = monotonic_now_ns();
       bytes_ += got;
       for (ssize_t i = 0; i < got / 2; ++i) sounding_ += buffer[i] != 0 ? 1 : 0;
+      const std::int64_t samples = bytes_ / 2;
+      sleep_until_ns(first_ns + samples * 1000000000 / alsa_requested_rate);
       if (monotonic_now_ns() - first_ns >= std::int64_t{listen_ms_} * 1000000) break;
     }
     ::close(fd);
@@ -98,10 +109,47 @@ bool wait_until_idle(const TunePlayer& player, int limit_ms) {
 // between them; the last gap and the closing rest play after the call has returned.
 constexpr std::int64_t quarter_chime_hold_ticks = 4 * 348 + 3 * 49;
 constexpr std::int64_t quarter_chime_ticks = 4 * (348 + 49) + 399;
-// Real time allowed either way around each expected instant.
-constexpr double tolerance_seconds = 0.15;
+// Real time allowed around each expected instant. A loaded machine makes things late, never
+// early; early means the sound the dead device still held (its buffer, about 0.1 s) was counted
+// as played.
+constexpr double early_seconds = 0.06;
+constexpr double late_seconds = 0.15;
 
-// The device dies 0.5 s into the quarter chime. The call still returns at the chime's tail, the
+// Checks that `measured` seconds is `expected` within the allowance.
+void expect_on_time(double measured, double expected, const char* what) {
+  EXPECT_GE(measured, expected - early_seconds) << what << ": early";
+  EXPECT_LE(measured, expected + late_seconds) << what << ": late";
+}
+
+// Plays the quarter chime and then a short tune on `driver`, whose device `listener` lets fail
+// half a second in, and checks that both keep their timing.
+void play_through_failure(AudioDriver& driver, ThreadTerminal& terminal,
+                          const VanishingListener& listener) {
+  KeyBuffer keys;
+  TunePlayer player(terminal, driver, keys);
+  const std::int64_t start = monotonic_now_ns();
+  player.play_music(quarter_chime);
+  const double returned = static_cast<double>(monotonic_now_ns() - start) / 1e9;
+  EXPECT_TRUE(listener.closed()) << "the device never failed: the listener is still reading";
+  // The device really played the first note before it failed: about half a second of it.
+  EXPECT_GT(listener.sounding_samples(), alsa_requested_rate / 4);
+  EXPECT_LT(listener.bytes(), std::int64_t{alsa_requested_rate} * 2);
+  expect_on_time(returned, ticks_to_seconds(quarter_chime_hold_ticks), "the chime's call");
+
+  ASSERT_TRUE(wait_until_idle(player, 3000));
+  const double ended = static_cast<double>(monotonic_now_ns() - start) / 1e9;
+  expect_on_time(ended, ticks_to_seconds(quarter_chime_ticks), "the chime's end");
+
+  // Failed for good: the next tune goes straight to the timer and keeps its length too.
+  // Sixteenths: 64 ticks of tone and 9 of gap; held for the first note and the second's tone.
+  const std::int64_t again = monotonic_now_ns();
+  player.play_music("l16cdc");
+  const double held = static_cast<double>(monotonic_now_ns() - again) / 1e9;
+  expect_on_time(held, ticks_to_seconds(64 + 9 + 64), "the next tune's call");
+  EXPECT_TRUE(wait_until_idle(player, 2000));
+}
+
+// The device dies 0.5 s into the quarter chime: the call still returns at the chime's tail, the
 // chime then ends on time, a later tune plays on the timer as usual, and stderr stays empty.
 // SIGPIPE keeps its default action, as in the clock: the driver itself must not die of it.
 TEST(AudioFault, DeviceFailingDuringTheChimeKeepsTheTuneOnTime) {
@@ -115,32 +163,9 @@ TEST(AudioFault, DeviceFailingDuringTheChimeKeepsTheTuneOnTime) {
     ::testing::internal::GetCapturedStderr();
     GTEST_SKIP() << "skipped: built without ALSA";
   }
-  KeyBuffer keys;
-  TunePlayer player(terminal, *driver, keys);
-
-  const std::int64_t start = monotonic_now_ns();
-  player.play_music(quarter_chime);
-  const double returned = static_cast<double>(monotonic_now_ns() - start) / 1e9;
-  EXPECT_TRUE(listener.closed()) << "the device never failed: the listener is still reading";
-  // The device really played the first note before it failed: about half a second of it.
-  EXPECT_GT(listener.sounding_samples(), alsa_requested_rate / 4);
-  EXPECT_LT(listener.bytes(), std::int64_t{alsa_requested_rate} * 2);
-  EXPECT_NEAR(returned, ticks_to_seconds(quarter_chime_hold_ticks), tolerance_seconds);
-
-  ASSERT_TRUE(wait_until_idle(player, 3000));
-  const double ended = static_cast<double>(monotonic_now_ns() - start) / 1e9;
-  EXPECT_NEAR(ended, ticks_to_seconds(quarter_chime_ticks), tolerance_seconds);
-
-  // Failed for good: the next tune goes straight to the timer and keeps its length too.
-  const std::int64_t again = monotonic_now_ns();
-  // Sixteenths: 64 ticks of tone and 9 of gap; held for the first note and the second's tone.
-  player.play_music("l16cdc");
-  const double held = static_cast<double>(monotonic_now_ns() - again) / 1e9;
-  EXPECT_NEAR(held, ticks_to_seconds(64 + 9 + 64), tolerance_seconds);
-  EXPECT_TRUE(wait_until_idle(player, 2000));
+  play_through_failure(*driver, terminal, listener);
+  driver.reset();  // closing the failed driver must not print either
   EXPECT_EQ(terminal.missed_wakes, 0);
-  player.stop_sound();
-  driver.reset();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 

@@ -4,7 +4,12 @@
 
 #include <alsa/asoundlib.h>
 
+#include <pthread.h>
+
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdarg>
 #include <mutex>
 #include <optional>
@@ -13,6 +18,7 @@
 
 #include "platform/real/timer_audio_driver.h"
 #include "platform/square_wave.h"
+#include "platform/time_units.h"
 
 namespace rodev {
 namespace {
@@ -66,7 +72,13 @@ bool configure(OpenStream& stream) {
 
 std::optional<OpenStream> open_stream(const std::string& device_name) {
   OpenStream stream;
-  if (snd_pcm_open(&stream.pcm, device_name.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+  // Opened without blocking: a busy device would otherwise hold the audio thread (and every
+  // tune waiting on it) until someone else lets go. Writing blocks again once it is ours.
+  if (snd_pcm_open(&stream.pcm, device_name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    return std::nullopt;
+  }
+  if (snd_pcm_nonblock(stream.pcm, 0) < 0) {
+    snd_pcm_close(stream.pcm);
     return std::nullopt;
   }
   if (!configure(stream)) {
@@ -76,21 +88,48 @@ std::optional<OpenStream> open_stream(const std::string& device_name) {
   return stream;
 }
 
+// Where the stream's playback stands: written frames against the time since playback began,
+// so that when the device dies the frames it can not yet have played are known.
+struct PlaybackClock {
+  unsigned rate;
+  std::int64_t origin_ns = monotonic_now_ns();
+  std::int64_t frames_written = 0;
+  // What was unplayed when the current run of write errors began: a recovery restarts the
+  // count, and a device that then fails for good still held this much.
+  std::int64_t unplayed_at_first_error_ns = 0;
+
+  // The device restarted (after an underrun): what it played before no longer counts.
+  void restart() {
+    origin_ns = monotonic_now_ns();
+    frames_written = 0;
+  }
+  // Nanoseconds of written sound the device cannot have played yet (at most half a second).
+  std::int64_t unplayed_ns() const {
+    const std::int64_t written_ns = frames_written * nanoseconds_per_second / rate;
+    const std::int64_t ahead = written_ns - (monotonic_now_ns() - origin_ns);
+    return std::clamp<std::int64_t>(ahead, 0, nanoseconds_per_second / 2);
+  }
+};
+
 // Writes every frame of `frames`, recovering from underruns and suspends; false when the
 // device has failed for good.
 bool write_all(snd_pcm_t* pcm, const std::int16_t* frames, snd_pcm_uframes_t count,
-               unsigned channels) {
+               unsigned channels, PlaybackClock& clock) {
   int failures = 0;
   while (count > 0) {
     const snd_pcm_sframes_t written = snd_pcm_writei(pcm, frames, count);
     if (written >= 0) {
       frames += static_cast<std::size_t>(written) * channels;
       count -= static_cast<snd_pcm_uframes_t>(written);
+      clock.frames_written += written;
       failures = 0;
+      clock.unplayed_at_first_error_ns = 0;
       continue;
     }
     if (written == -EAGAIN) continue;
+    if (failures == 0) clock.unplayed_at_first_error_ns = clock.unplayed_ns();
     if (++failures > 3 || snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) return false;
+    clock.restart();
   }
   return true;
 }
@@ -133,19 +172,25 @@ class AlsaAudioDriver final : public AudioDriver {
   void silence() override {
     std::lock_guard lock(mutex_);
     start_pending_ = false;
-    if (wave_) wave_->silence();
+    if (wave_) {
+      // Only a tone cut short is dropped; a tune that ended by itself plays out whole.
+      flush_pending_ = wave_->ticking() || wave_->frequency_hz() != 0;
+      wave_->silence();
+    }
     if (failed_) fallback_.silence();
   }
 
  private:
   void run();
   // Plays on an open stream until the player has been idle long enough, or the end; false
-  // when the device failed.
-  bool play_stream(const OpenStream& stream);
+  // when the device failed, with the sound it was still holding in `unplayed_ns`.
+  bool play_stream(const OpenStream& stream, std::int64_t& unplayed_ns);
   // Renders the next period; false when the driver is stopping.
   bool render_period(std::vector<std::int16_t>& period, const OpenStream& stream,
                      std::size_t& idle_frames);
-  void fail_over();
+  // Hands a running player to the timer, once the sound the dead device held would have ended.
+  void fail_over(std::int64_t unplayed_ns);
+  void flush_after_silence(snd_pcm_t* pcm, PlaybackClock& clock);
 
   std::string device_name_;
   std::mutex mutex_;
@@ -154,12 +199,36 @@ class AlsaAudioDriver final : public AudioDriver {
   bool start_pending_ = false;
   bool stopping_ = false;
   bool failed_ = false;
+  bool flush_pending_ = false;  // a silence came: the sound still queued in the device goes too
   std::optional<SquareWave> wave_;  // while a stream is open
   TimerAudioDriver fallback_;
   std::thread thread_;
 };
 
+// A device that goes away under a write (a pipe, a socket of a sound server) raises SIGPIPE in
+// the writing thread; blocked here, the write just fails and the driver falls over.
+void block_broken_pipe_signal() {
+  sigset_t broken_pipe;
+  sigemptyset(&broken_pipe);
+  sigaddset(&broken_pipe, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &broken_pipe, nullptr);
+}
+
+// A silenced tone must not play on from the device's buffer, nor from a period written after a
+// stop (SIGTSTP can freeze the thread in the middle of a write): both are dropped.
+void AlsaAudioDriver::flush_after_silence(snd_pcm_t* pcm, PlaybackClock& clock) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!flush_pending_) return;
+    flush_pending_ = false;
+  }
+  snd_pcm_drop(pcm);
+  snd_pcm_prepare(pcm);
+  clock.restart();
+}
+
 void AlsaAudioDriver::run() {
+  block_broken_pipe_signal();
   for (;;) {
     {
       std::unique_lock lock(mutex_);
@@ -167,29 +236,34 @@ void AlsaAudioDriver::run() {
       if (stopping_) return;
     }
     const std::optional<OpenStream> stream = open_stream(device_name_);
-    if (!stream) return fail_over();
-    const bool healthy = play_stream(*stream);
+    if (!stream) return fail_over(0);
+    std::int64_t unplayed_ns = 0;
+    const bool healthy = play_stream(*stream, unplayed_ns);
     if (healthy) snd_pcm_drain(stream->pcm);
     snd_pcm_close(stream->pcm);
-    if (!healthy) return fail_over();
+    if (!healthy) return fail_over(unplayed_ns);
   }
 }
 
-bool AlsaAudioDriver::play_stream(const OpenStream& stream) {
+bool AlsaAudioDriver::play_stream(const OpenStream& stream, std::int64_t& unplayed_ns) {
   {
     std::lock_guard lock(mutex_);
     wave_.emplace(stream.rate);
+    flush_pending_ = false;
   }
   std::vector<std::int16_t> period(stream.period_frames * stream.channels);
   std::size_t idle_frames = 0;
   const std::size_t idle_limit = std::size_t{idle_seconds_before_close} * stream.rate;
   bool healthy = true;
+  PlaybackClock clock{stream.rate};
   while (idle_frames < idle_limit) {
     if (!render_period(period, stream, idle_frames)) break;
-    if (!write_all(stream.pcm, period.data(), stream.period_frames, stream.channels)) {
+    if (!write_all(stream.pcm, period.data(), stream.period_frames, stream.channels, clock)) {
       healthy = false;
+      unplayed_ns = std::max(clock.unplayed_ns(), clock.unplayed_at_first_error_ns);
       break;
     }
+    flush_after_silence(stream.pcm, clock);
   }
   std::lock_guard lock(mutex_);
   // A start that came while the stream was failing is handed on to the fallback.
@@ -221,14 +295,23 @@ bool AlsaAudioDriver::render_period(std::vector<std::int16_t>& period, const Ope
   return true;
 }
 
-void AlsaAudioDriver::fail_over() {
-  bool resume = false;
-  {
-    std::lock_guard lock(mutex_);
-    failed_ = true;
-    resume = start_pending_;
-    start_pending_ = false;
+// The player's ticks ran as the samples were rendered, ahead of what was heard; the timer goes
+// on from where the last written sample would have sounded, so the tune keeps its length.
+// The wait is slept in short relative slices rather than on the condition variable, whose
+// absolute deadlines a shifted clock (as under faketime) would put out of reach.
+void AlsaAudioDriver::fail_over(std::int64_t unplayed_ns) {
+  constexpr std::int64_t slice_ns = 10'000'000;
+  std::unique_lock lock(mutex_);
+  failed_ = true;
+  for (std::int64_t waited = 0; waited < unplayed_ns && start_pending_ && !stopping_;
+       waited += slice_ns) {
+    lock.unlock();
+    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(slice_ns, unplayed_ns - waited)));
+    lock.lock();
   }
+  const bool resume = start_pending_ && !stopping_;
+  start_pending_ = false;
+  lock.unlock();
   if (resume && player_ != nullptr && player_->running()) fallback_.player_started();
 }
 
