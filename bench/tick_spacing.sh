@@ -56,6 +56,8 @@ for i, s in enumerate(samples):
 gaps = [(b - a) / rate for a, b in zip(onsets, onsets[1:])]
 # Gaps around the minute (its beep and the repaint) are not tick-to-tick gaps.
 ticks = [g for g in gaps if 0.5 < g < 1.5]
+import os
+if os.environ.get("RODEV_SHOW_GAPS"): print(" ".join(f"{g*1000:.1f}" for g in gaps))
 print(f"recorded {len(samples) / rate:.1f} s, {len(onsets)} sound onsets, {len(ticks)} tick-to-tick gaps")
 if ticks:
     print(f"median gap {statistics.median(ticks) * 1000:.1f} ms, "

@@ -9,10 +9,11 @@ SquareWave::SquareWave(std::uint32_t sample_rate, std::int16_t amplitude)
       amplitude_(amplitude),
       tick_threshold_(static_cast<std::uint64_t>(player_tick_pit) * sample_rate) {}
 
-void SquareWave::start() {
+void SquareWave::start(std::uint64_t silent_samples) {
   if (ticking_) return;
   ticking_ = true;
   tick_accumulator_ = 0;
+  samples_before_start_ = silent_samples;
 }
 
 void SquareWave::silence() {
@@ -43,6 +44,10 @@ void SquareWave::render(std::int16_t* samples, std::size_t count, TickedPlayer& 
       phase_ = (phase_ + static_cast<std::uint64_t>(pit_hz)) % period_;
     }
     if (!ticking_) continue;
+    if (samples_before_start_ > 0) {
+      --samples_before_start_;
+      continue;
+    }
     tick_accumulator_ += static_cast<std::uint64_t>(pit_hz);
     if (tick_accumulator_ < tick_threshold_) continue;
     tick_accumulator_ -= tick_threshold_;

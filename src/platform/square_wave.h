@@ -20,9 +20,10 @@ class SquareWave {
  public:
   explicit SquareWave(std::uint32_t sample_rate, std::int16_t amplitude = 3000);
 
-  // The player has started: the first tick falls one player tick from the next sample on.
+  // The player has started: the first tick falls one player tick after `silent_samples`
+  // more samples (the device's lead, so every start is heard the same time after its call).
   // Does nothing while ticks already run.
-  void start();
+  void start(std::uint64_t silent_samples = 0);
   // Silence now and no more ticks until the next `start`.
   void silence();
   bool ticking() const { return ticking_; }
@@ -39,6 +40,7 @@ class SquareWave {
   std::int16_t amplitude_;
   std::uint64_t tick_threshold_;
   std::uint64_t tick_accumulator_ = 0;
+  std::uint64_t samples_before_start_ = 0;
   std::uint64_t phase_ = 0;
   std::uint64_t period_ = 0;  // phase units of one cycle; 0: silent
   unsigned frequency_hz_ = 0;

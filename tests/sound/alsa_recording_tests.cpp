@@ -108,8 +108,9 @@ std::vector<std::int16_t> record(const char* name, Play play) {
   return samples;
 }
 
-// Checks that the sounding runs of `samples` are `elements` (from tick 1 on), each within a
-// sample at either end, each long tone at the timer's pitch.
+// Checks that the sounding runs of `samples` are `elements` (from tick 1 on, after the lead
+// silence the driver put first), each within a sample at either end, each long tone at the
+// timer's pitch.
 void expect_elements(const std::vector<std::int16_t>& samples, const std::vector<Expected>& elements) {
   const std::int64_t rate = alsa_requested_rate;
   std::vector<SampleRun> expected;
@@ -125,6 +126,15 @@ void expect_elements(const std::vector<std::int16_t>& samples, const std::vector
     if (run.sounding) sounding.push_back(run);
   }
   ASSERT_EQ(sounding.size(), expected.size());
+  // The driver may put silence before a start, so that starts sound a fixed time after they
+  // were asked for; every element is then exact from there on.
+  const std::int64_t lead = sounding.front().start - expected.front().start;
+  EXPECT_GE(lead, 0);
+  EXPECT_LT(lead, rate / 2);
+  for (SampleRun& run : expected) {
+    run.start += lead;
+    run.end += lead;
+  }
   std::size_t tone = 0;
   for (const Expected& e : elements) {
     if (e.frequency_hz == 0) continue;

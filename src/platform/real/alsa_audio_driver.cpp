@@ -32,6 +32,7 @@ struct OpenStream {
   unsigned rate = 0;
   unsigned channels = 1;
   snd_pcm_uframes_t period_frames = 0;
+  snd_pcm_uframes_t buffer_frames = 0;
 };
 
 // Configures `pcm` for 16-bit interleaved output near mono, 48 kHz, 100 ms buffer.
@@ -67,6 +68,7 @@ bool configure(OpenStream& stream) {
   stream.rate = rate;
   stream.channels = channels;
   stream.period_frames = period;
+  stream.buffer_frames = buffer;
   return true;
 }
 
@@ -161,6 +163,7 @@ class AlsaAudioDriver final : public AudioDriver {
     {
       std::lock_guard lock(mutex_);
       if (!failed_) {
+        if (!start_pending_) start_requested_ns_ = monotonic_now_ns();
         start_pending_ = true;
         changed_.notify_all();
         return;
@@ -188,6 +191,9 @@ class AlsaAudioDriver final : public AudioDriver {
   // Renders the next period; false when the driver is stopping.
   bool render_period(std::vector<std::int16_t>& period, const OpenStream& stream,
                      std::size_t& idle_frames);
+  // Silent frames to put before a pending start, so that it sounds a fixed time after it was
+  // asked for however full the device's buffer happens to be.
+  std::uint64_t frames_before_start(const OpenStream& stream);
   // Hands a running player to the timer, once the sound the dead device held would have ended.
   void fail_over(std::int64_t unplayed_ns);
   void flush_after_silence(snd_pcm_t* pcm, PlaybackClock& clock);
@@ -197,6 +203,8 @@ class AlsaAudioDriver final : public AudioDriver {
   std::condition_variable changed_;
   TickedPlayer* player_ = nullptr;
   bool start_pending_ = false;
+  std::int64_t start_requested_ns_ = 0;  // when the pending start was asked for
+  std::int64_t start_latency_ns_ = 0;    // from a start's call to its sound, the same each time
   bool stopping_ = false;
   bool failed_ = false;
   bool flush_pending_ = false;  // a silence came: the sound still queued in the device goes too
@@ -277,7 +285,7 @@ bool AlsaAudioDriver::render_period(std::vector<std::int16_t>& period, const Ope
   std::lock_guard lock(mutex_);
   if (stopping_) return false;
   if (start_pending_) {
-    wave_->start();
+    wave_->start(frames_before_start(stream));
     start_pending_ = false;
   }
   const std::size_t frames = stream.period_frames;
@@ -293,6 +301,33 @@ bool AlsaAudioDriver::render_period(std::vector<std::int16_t>& period, const Ope
   const bool idle = !wave_->ticking() && wave_->frequency_hz() == 0;
   idle_frames = idle ? idle_frames + frames : 0;
   return true;
+}
+
+// Without this a start would sound as soon as the samples ahead of it in the buffer have
+// played: anything from one period to the whole buffer after it was asked for, and the
+// once-a-second ticks would wander by that much. The latency is the buffer and two periods,
+// grown (never shrunk) when the device reports more; the delay is what the device still holds.
+std::uint64_t AlsaAudioDriver::frames_before_start(const OpenStream& stream) {
+  snd_pcm_sframes_t held = 0;
+  if (snd_pcm_delay(stream.pcm, &held) < 0 || held < 0) held = 0;
+  const std::int64_t now = monotonic_now_ns();
+  const auto frames_ns = [&stream](std::int64_t frames) {
+    return frames * nanoseconds_per_second / stream.rate;
+  };
+  const std::int64_t heard_at = now + frames_ns(held);  // when the next frame written sounds
+  const std::int64_t floor_ns =
+      frames_ns(static_cast<std::int64_t>(stream.buffer_frames + 2 * stream.period_frames));
+  constexpr std::int64_t most_ns = 500'000'000;
+  // Only a playing stream tells the device's real latency; a stream just opened or just
+  // recovered from an underrun holds little, and its late start must not raise the latency.
+  std::int64_t learnt = start_latency_ns_;
+  if (snd_pcm_state(stream.pcm) == SND_PCM_STATE_RUNNING) {
+    learnt = std::max(learnt, heard_at - start_requested_ns_);
+  }
+  start_latency_ns_ = std::clamp(learnt, floor_ns, most_ns);
+  const std::int64_t lead_ns = start_requested_ns_ + start_latency_ns_ - heard_at;
+  if (lead_ns <= 0) return 0;
+  return static_cast<std::uint64_t>(lead_ns * stream.rate / nanoseconds_per_second);
 }
 
 // The player's ticks ran as the samples were rendered, ahead of what was heard; the timer goes
