@@ -52,7 +52,7 @@ int run_clock(const std::vector<std::string>& arguments) {
   std::string reason;
   {
     std::unique_ptr<rodev::SystemClock> clock = rodev::open_real_clock();
-    std::unique_ptr<rodev::AudioDriver> audio = rodev::open_audio_driver(*terminal);
+    std::unique_ptr<rodev::AudioDriver> audio = rodev::open_audio_driver_from_environment();
     std::unique_ptr<rodev::CommandProcessor> shell = rodev::make_user_shell();
     rodev::RealRandom random;
     rodev::Platform platform{*clock, *terminal, *audio, *shell, random};

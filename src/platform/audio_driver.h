@@ -21,6 +21,8 @@ class AudioDriver {
   virtual ~AudioDriver() = default;
   // The player the driver advances; set once, before the first `player_started`.
   virtual void attach(TickedPlayer& player) = 0;
+  // The player is going away: the driver lets go of it (after `silence`).
+  virtual void detach() = 0;
   // The player has just started: the first tick follows one player tick from now.
   virtual void player_started() = 0;
   // The queue was emptied by stop_sound: silence now, stop ticking.

@@ -30,7 +30,10 @@ TunePlayer::TunePlayer(Terminal& terminal, AudioDriver& driver, KeyBuffer& keys)
 }
 
 // The driver must not tick a queue that is going away.
-TunePlayer::~TunePlayer() { stop_sound(); }
+TunePlayer::~TunePlayer() {
+  stop_sound();
+  driver_.detach();
+}
 
 void TunePlayer::play_music(std::string_view music) {
   QueueingSink sink([this](const SoundElement& element) { append_waiting_for_room(element); });

@@ -159,6 +159,13 @@ class AlsaAudioDriver final : public AudioDriver {
     fallback_.attach(player);
   }
 
+  void detach() override {
+    std::lock_guard lock(mutex_);
+    player_ = nullptr;
+    start_pending_ = false;
+    fallback_.detach();
+  }
+
   void player_started() override {
     {
       std::lock_guard lock(mutex_);
@@ -344,10 +351,10 @@ void AlsaAudioDriver::fail_over(std::int64_t unplayed_ns) {
     std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(slice_ns, unplayed_ns - waited)));
     lock.lock();
   }
-  const bool resume = start_pending_ && !stopping_;
+  const bool resume = start_pending_ && !stopping_ && player_ != nullptr && player_->running();
   start_pending_ = false;
   lock.unlock();
-  if (resume && player_ != nullptr && player_->running()) fallback_.player_started();
+  if (resume) fallback_.player_started();
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ std::unique_ptr<AudioDriver> open_audio_driver(const AudioSettings& settings) {
   return std::make_unique<TimerAudioDriver>();
 }
 
-std::unique_ptr<AudioDriver> open_audio_driver(Terminal&) {
+std::unique_ptr<AudioDriver> open_audio_driver_from_environment() {
   return open_audio_driver(
       audio_settings_from(std::getenv("RODEV_EZAVU_SOUND"), std::getenv("RODEV_EZAVU_AUDIO_DEVICE")));
 }

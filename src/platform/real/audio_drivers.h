@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "platform/audio_driver.h"
-#include "platform/terminal.h"
 
 namespace rodev {
 
@@ -24,8 +23,7 @@ AudioSettings audio_settings_from(const char* sound_value, const char* device_va
 // The driver for `settings`.
 std::unique_ptr<AudioDriver> open_audio_driver(const AudioSettings& settings);
 
-// The driver the environment asks for. The terminal is not needed by any driver today; the
-// player wakes it through the TunePlayer.
-std::unique_ptr<AudioDriver> open_audio_driver(Terminal& terminal);
+// The driver the environment (RODEV_EZAVU_SOUND, RODEV_EZAVU_AUDIO_DEVICE) asks for.
+std::unique_ptr<AudioDriver> open_audio_driver_from_environment();
 
 }  // namespace rodev

@@ -44,6 +44,12 @@ void TimerAudioDriver::attach(TickedPlayer& player) {
   player_ = &player;
 }
 
+void TimerAudioDriver::detach() {
+  std::lock_guard lock(mutex_);
+  player_ = nullptr;
+  ticking_ = false;
+}
+
 void TimerAudioDriver::player_started() {
   {
     std::lock_guard lock(mutex_);

@@ -23,6 +23,7 @@ class TimerAudioDriver final : public AudioDriver {
   TimerAudioDriver& operator=(const TimerAudioDriver&) = delete;
 
   void attach(TickedPlayer& player) override;
+  void detach() override;
   void player_started() override;
   // Returns once no tick runs and none will until the next start.
   void silence() override;

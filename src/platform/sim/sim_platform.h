@@ -62,6 +62,10 @@ class SimWorld {
 
   // Sound: the driver side.
   void attach_player(TickedPlayer& player) { player_ = &player; }
+  void detach_player() {
+    player_ = nullptr;
+    player_ticking_ = false;
+  }
   void start_player();
   void silence_player();
   bool player_running() const { return player_ticking_; }
@@ -126,6 +130,7 @@ class SimAudio final : public AudioDriver {
  public:
   explicit SimAudio(SimWorld& world) : world_(world) {}
   void attach(TickedPlayer& player) override { world_.attach_player(player); }
+  void detach() override { world_.detach_player(); }
   void player_started() override { world_.start_player(); }
   void silence() override { world_.silence_player(); }
 
