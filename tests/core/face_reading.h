@@ -28,14 +28,8 @@ inline bool shows_face(const CellGrid& grid) {
   return text_at(grid, 2, 30, 21) == " Quorval Rodev Ezavu ";
 }
 
-// The time box ("10:15:00 am"); empty between a repaint and the first poll after it. A
-// shorter time written over a longer one leaves the longer one's last letter after it until
-// the next repaint ("9:14:51 amm"); the reading ends at its "am" or "pm".
-inline std::string time_box(const CellGrid& grid) {
-  const std::string text = trimmed_text(grid, 3, 5, 11);
-  const std::size_t am_pm = text.find("m");
-  return am_pm == std::string::npos ? text : text.substr(0, am_pm + 1);
-}
+// The time box ("10:15:00 am"); empty between a repaint and the first poll after it.
+inline std::string time_box(const CellGrid& grid) { return trimmed_text(grid, 3, 5, 12); }
 
 // The date box ("Dec 23 1992").
 inline std::string date_box(const CellGrid& grid) { return trimmed_text(grid, 3, 64, 11); }
