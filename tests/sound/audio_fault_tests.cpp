@@ -109,10 +109,11 @@ bool wait_until_idle(const TunePlayer& player, int limit_ms) {
 // between them; the last gap and the closing rest play after the call has returned.
 constexpr std::int64_t quarter_chime_hold_ticks = 4 * 348 + 3 * 49;
 constexpr std::int64_t quarter_chime_ticks = 4 * (348 + 49) + 399;
-// Real time allowed around each expected instant. A loaded machine makes things late, never
-// early; early means the sound the dead device still held (its buffer, about 0.1 s) was counted
-// as played.
-constexpr double early_seconds = 0.06;
+// Real time allowed around each expected instant. A loaded machine makes things late; early by
+// the sound the dead device still held (its buffer and the pipe, about 0.14 s) means that sound
+// was counted as played. The listener's pacing starts at its first read, which can trail the
+// driver's own start by a scheduling delay (up to about 0.1 s seen here), hence the margin.
+constexpr double early_seconds = 0.12;
 constexpr double late_seconds = 0.15;
 
 // Checks that `measured` seconds is `expected` within the allowance.

@@ -3,6 +3,8 @@
 #
 # The runner records `stty -g` before and after the clock, the clock's pid and exit status in
 # files under $work, then keeps the pane open so the screen can be read after the clock ended.
+# A runner that outlives its pane (one that ignores SIGHUP) is ended before the next start, so
+# that its late exit status never lands in the next case's files.
 
 set -u
 
@@ -18,9 +20,17 @@ failures=0
 
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 
+# Ends the runners and clocks started so far, also those that outlived their pane.
+end_runners() {
+  local pid
+  for pid in $(cat "$work/runner_pids" 2> /dev/null) $(cat "$work/pid" 2> /dev/null); do
+    kill -KILL "$pid" 2> /dev/null
+  done
+}
+
 cleanup() {
   tmux_ kill-server 2> /dev/null
-  if [[ -s $work/pid ]]; then kill -KILL "$(cat "$work/pid")" 2> /dev/null; fi
+  end_runners
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -37,9 +47,11 @@ finish() {
 start_clock() {
   local width=$1 height=$2 term=$3 prelude=${4:-}
   shift 4 2> /dev/null || shift $#
-  rm -f "$work"/pid "$work"/status "$work"/stty_before "$work"/stty_after "$work"/stderr
   tmux_ kill-server 2> /dev/null
+  end_runners
+  rm -f "$work"/pid "$work"/status "$work"/stty_before "$work"/stty_after "$work"/stderr
   cat > "$work/runner.sh" <<RUNNER
+echo \$\$ >> '$work/runner_pids'
 export TERM='$term' LANG=C.UTF-8 LC_ALL=C.UTF-8
 stty -g > '$work/stty_before'
 $prelude
