@@ -8,26 +8,17 @@ binary=${1:?usage: $0 /path/to/rodev-ezavu [seconds]}
 seconds=${2:-60}
 ticks_per_second=$(getconf CLK_TCK)
 
+source "$(dirname "$0")/../scripts/sound_server.sh"
 work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/run HOME=$work/home
-mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
 socket=rodev-bench-$$
-daemon_pid=
 cleanup() {
   tmux -L "$socket" kill-server >/dev/null 2>&1
-  [ -n "$daemon_pid" ] && kill "$daemon_pid" >/dev/null 2>&1
+  sound_server_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-printf '%s\n' 'load-module module-native-protocol-unix' \
-  'load-module module-null-sink sink_name=rodev_sink rate=48000 channels=1 norewinds=1' \
-  'set-default-sink rodev_sink' >"$work/daemon.pa"
-pulseaudio --daemonize=no --exit-idle-time=-1 --system=false -n -F "$work/daemon.pa" \
-  --log-target=file:"$work/daemon.log" >/dev/null 2>&1 &
-daemon_pid=$!
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+sound_server_start "$work" || { echo "the PulseAudio daemon would not start" >&2; exit 1; }
 
 # utime + stime of process $1, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
@@ -41,9 +32,9 @@ measure() {
   local pid
   pid=$(pgrep -n -f "^$binary")
   local clock0 daemon0 clock1 daemon1
-  clock0=$(cpu_ticks "$pid"); daemon0=$(cpu_ticks "$daemon_pid")
+  clock0=$(cpu_ticks "$pid"); daemon0=$(cpu_ticks "$sound_server_pid")
   sleep "$seconds"
-  clock1=$(cpu_ticks "$pid"); daemon1=$(cpu_ticks "$daemon_pid")
+  clock1=$(cpu_ticks "$pid"); daemon1=$(cpu_ticks "$sound_server_pid")
   tmux -L "$socket" send-keys Escape
   sleep 2
   tmux -L "$socket" kill-server >/dev/null 2>&1

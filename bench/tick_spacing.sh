@@ -7,28 +7,19 @@ set -u
 binary=${1:?usage: $0 /path/to/rodev-ezavu [seconds]}
 seconds=${2:-30}
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+source "$(dirname "$0")/../scripts/sound_server.sh"
 work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/run HOME=$work/home
-mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
 socket=rodev-ticks-$$
-daemon_pid=
 recorder_pid=
 cleanup() {
   tmux -L "$socket" kill-server >/dev/null 2>&1
   [ -n "$recorder_pid" ] && kill "$recorder_pid" >/dev/null 2>&1
-  [ -n "$daemon_pid" ] && kill "$daemon_pid" >/dev/null 2>&1
+  sound_server_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-printf '%s\n' 'load-module module-native-protocol-unix' \
-  'load-module module-null-sink sink_name=rodev_sink rate=48000 channels=1 norewinds=1' \
-  'set-default-sink rodev_sink' >"$work/daemon.pa"
-pulseaudio --daemonize=no --exit-idle-time=-1 --system=false -n -F "$work/daemon.pa" \
-  --log-target=file:"$work/daemon.log" >/dev/null 2>&1 &
-daemon_pid=$!
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+sound_server_start "$work" || { echo "the PulseAudio daemon would not start" >&2; exit 1; }
 
 parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --raw \
   >"$work/recording.raw" 2>/dev/null &

@@ -14,19 +14,17 @@ for tool in pulseaudio parec pactl faketime python3; do
   fi
 done
 
-export XDG_RUNTIME_DIR=$work/run HOME=$work/home
-mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$harness_dir/../../../scripts/sound_server.sh"
+sound_dir=$work/sound
 # No client of this test may start a sound server of its own.
 printf 'autospawn = no\n' > "$work/client.conf"
 export PULSE_CLIENTCONFIG=$work/client.conf
-daemon_pid=
 record_pid=
 
 stop_sound_server() {
   [[ -n $record_pid ]] && kill "$record_pid" 2> /dev/null && wait "$record_pid" 2> /dev/null
-  [[ -n $daemon_pid ]] && kill -KILL "$daemon_pid" 2> /dev/null && wait "$daemon_pid" 2> /dev/null
-  record_pid= daemon_pid=
+  record_pid=
+  sound_server_stop
 }
 trap 'stop_sound_server; cleanup' EXIT
 
@@ -34,23 +32,8 @@ trap 'stop_sound_server; cleanup' EXIT
 start_sound_server() {
   stop_sound_server
   rm -f "$work/recording.raw"
-  cat > "$work/daemon.pa" << 'PA'
-load-module module-native-protocol-unix
-load-module module-null-sink sink_name=rodev_sink rate=48000 channels=1 norewinds=1
-set-default-sink rodev_sink
-PA
-  # As root the daemon warns but runs in user mode; -n skips the system's default script.
-  pulseaudio --daemonize=no --exit-idle-time=-1 --system=false -n -F "$work/daemon.pa" \
-    --log-target=file:"$work/daemon.log" > /dev/null 2>&1 &
-  daemon_pid=$!
-  local tries
-  for ((tries = 0; tries < 50; tries++)); do
-    pactl info > /dev/null 2>&1 && break
-    sleep 0.1
-  done
-  if ! pactl info > /dev/null 2>&1; then
+  if ! sound_server_start "$sound_dir"; then
     echo "skipped: the PulseAudio daemon would not start here"
-    sed 's/^/  /' "$work/daemon.log" 2> /dev/null | tail -5
     exit 0
   fi
   parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=20 \
@@ -59,7 +42,7 @@ PA
   wait_for_file "$work/recording.raw" 5 || fail "parec records nothing"
 }
 
-pulse_env="RODEV_EZAVU_AUDIO_DEVICE=pulse PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native"
+pulse_env="RODEV_EZAVU_AUDIO_DEVICE=pulse PULSE_SERVER=unix:$sound_dir/run/pulse/native"
 
 # Only the face: the title, a time and a date, and no word of any audio library or error.
 noise_regex='ALSA|alsa|[Pp]ulse|PCM|pcm|snd_|[Aa]udio|[Cc]onnection|No such|[Bb]roken pipe|rror:'
@@ -101,12 +84,17 @@ expect_escape_quits() {
   expect_quiet_stderr "$1"
 }
 
+faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -1)
+[[ -n $faketime_library ]] || { echo "skipped: libfaketime not found"; exit 0; }
+
 # (a) No audio device at all: a device name that does not exist, and ALSA's default with no
-# card and no sound server to reach. Sounds are on: the start-up tune plays, silently.
+# card and no sound server to reach. Sounds are on: the start-up tune plays, silently. The
+# clock starts mid-quarter, so that no chime holds the face still while the test watches it.
 for case in "nonexistent:RODEV_EZAVU_AUDIO_DEVICE=rodev_no_such_device" \
   "no card, no server:PULSE_SERVER=unix:$work/no_server RODEV_EZAVU_AUDIO_DEVICE=default"; do
   what=${case%%:*} settings=${case#*:}
-  start_clock 80 25 tmux-256color "export $settings PULSE_CLIENTCONFIG=$work/client.conf"
+  start_clock 80 25 tmux-256color "export $settings PULSE_CLIENTCONFIG=$work/client.conf \
+LD_PRELOAD=$faketime_library FAKETIME='@2024-03-05 10:20:05'"
   wait_for_text "$face_regex" 8 || fail "$what: no clock face: $(screen_text | head -5)"
   expect_seconds_advance "$what"
   expect_only_the_face "$what"
@@ -116,8 +104,6 @@ done
 # (b) The sound server killed while the quarter chime plays. The clock starts a few seconds
 # before a quarter; the repaint after the chime comes when the chime's call returns, about
 # 2.64 s after the minute turned, and shows as the colour scheme changing.
-faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -1)
-[[ -n $faketime_library ]] || { echo "skipped: libfaketime not found"; exit 0; }
 start_sound_server
 start_clock 80 25 tmux-256color "export $pulse_env LD_PRELOAD=$faketime_library \
 FAKETIME='@2024-03-05 10:14:54'"
@@ -137,9 +123,7 @@ else
   turned=$(date +%s%N)
   read -r colours_before _ <<< "$(colours_and_time)"
   sleep 0.7
-  kill -KILL "$daemon_pid"
-  wait "$daemon_pid" 2> /dev/null
-  daemon_pid=
+  sound_server_stop
   # Poll for the repaint in the new colours.
   repainted=
   for ((tries = 0; tries < 200; tries++)); do

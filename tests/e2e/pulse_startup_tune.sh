@@ -14,40 +14,21 @@ for tool in pulseaudio parec pactl tmux python3; do
   fi
 done
 
+source "$(dirname "$0")/../../scripts/sound_server.sh"
 work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/run HOME=$work/home
-mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
 socket=rodev-pulse-$$
-daemon_pid=
 record_pid=
 
 cleanup() {
   tmux -L "$socket" kill-server >/dev/null 2>&1
   [ -n "$record_pid" ] && kill "$record_pid" >/dev/null 2>&1
-  [ -n "$daemon_pid" ] && kill "$daemon_pid" >/dev/null 2>&1
-  [ -n "$daemon_pid" ] && wait "$daemon_pid" 2>/dev/null
+  sound_server_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-cat >"$work/daemon.pa" <<'PA'
-load-module module-native-protocol-unix
-load-module module-null-sink sink_name=rodev_sink rate=48000 channels=1 norewinds=1
-set-default-sink rodev_sink
-PA
-
-# As root the daemon warns but runs in user mode; -n skips the system's default script.
-pulseaudio --daemonize=no --exit-idle-time=-1 --system=false -n -F "$work/daemon.pa" \
-  --log-target=file:"$work/daemon.log" >/dev/null 2>&1 &
-daemon_pid=$!
-for _ in $(seq 50); do
-  pactl info >/dev/null 2>&1 && break
-  sleep 0.1
-done
-if ! pactl info >/dev/null 2>&1; then
+if ! sound_server_start "$work"; then
   echo "skipped: the PulseAudio daemon would not start here"
-  sed 's/^/  /' "$work/daemon.log" 2>/dev/null | tail -5
   exit 0
 fi
 
