@@ -69,35 +69,30 @@ clock_pid() { cat "$work/pid"; }
 pane_tty() { tmux_ display-message -p '#{pane_tty}'; }
 screen_text() { tmux_ capture-pane -p "$@"; }
 
-# wait_for_text REGEX SECONDS: polls the pane until its text matches.
-wait_for_text() {
-  local regex=$1 limit=$2 tries
+# poll_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds (true) or the
+# seconds are up (false).
+poll_until() {
+  local limit=$1 tries
+  shift
   for ((tries = 0; tries < limit * 20; tries++)); do
-    screen_text | grep -Eq -- "$regex" && return 0
+    "$@" && return 0
     sleep 0.05
   done
   return 1
 }
+
+screen_matches() { screen_text | grep -Eq -- "$1"; }
+file_filled() { [[ -s $1 ]]; }
+process_gone() { ! kill -0 "$1" 2> /dev/null; }
+
+# wait_for_text REGEX SECONDS: polls the pane until its text matches.
+wait_for_text() { poll_until "$2" screen_matches "$1"; }
 
 # wait_for_file PATH SECONDS
-wait_for_file() {
-  local path=$1 limit=$2 tries
-  for ((tries = 0; tries < limit * 20; tries++)); do
-    [[ -s $path ]] && return 0
-    sleep 0.05
-  done
-  return 1
-}
+wait_for_file() { poll_until "$2" file_filled "$1"; }
 
 # wait_for_exit PID SECONDS: true once the process is gone.
-wait_for_exit() {
-  local pid=$1 limit=$2 tries
-  for ((tries = 0; tries < limit * 20; tries++)); do
-    kill -0 "$pid" 2> /dev/null || return 0
-    sleep 0.05
-  done
-  return 1
-}
+wait_for_exit() { poll_until "$2" process_gone "$1"; }
 
 # The clock's face shows a time of day.
 face_regex='[0-9]?[0-9]:[0-5][0-9]:[0-5][0-9]'
