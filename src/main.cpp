@@ -1,6 +1,6 @@
 // rodev-ezavu: a full-screen desk clock for an 80x25 colour text terminal.
-#include <exception>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -42,6 +42,12 @@ constexpr const char* usage_text =
 
 // Runs the full-screen clock; returns the exit status.
 int run_clock(const std::vector<std::string>& arguments) {
+  const rodev::Result<rodev::AudioSettings> audio_settings =
+      rodev::audio_settings_from_environment();
+  if (!audio_settings) {
+    std::fprintf(stderr, "rodev-ezavu: %s\n", audio_settings.reason().c_str());
+    return 2;
+  }
   std::string error;
   std::unique_ptr<rodev::RealTerminal> terminal = rodev::open_real_terminal(error);
   if (!terminal) {
@@ -52,7 +58,8 @@ int run_clock(const std::vector<std::string>& arguments) {
   std::string reason;
   {
     std::unique_ptr<rodev::SystemClock> clock = rodev::open_real_clock();
-    std::unique_ptr<rodev::AudioDriver> audio = rodev::open_audio_driver_from_environment();
+    std::unique_ptr<rodev::AudioDriver> audio =
+        rodev::open_audio_driver(audio_settings.value(), [] {});
     std::unique_ptr<rodev::CommandProcessor> shell = rodev::make_user_shell();
     rodev::RealRandom random;
     rodev::Platform platform{*clock, *terminal, *audio, *shell, random};

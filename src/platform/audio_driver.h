@@ -2,7 +2,17 @@
 // whatever drives it: an audio device thread, a timer thread, or the simulation.
 #pragma once
 
+#include <cstdint>
+
 namespace rodev {
+
+// Where the terminal's bell stands in for the speaker, what an element's start rings.
+//   none           ticks, the minute beep, rests, gaps, and a stroke's second note
+//   in_bell_mode   each note of the start-up tune and the chimes, the first of a stroke: rung
+//                  when the clock rings the bell instead of sounding tones
+//   always         each note of the alarm tune: rung also when no device plays, so that an
+//                  alarm is never silent
+enum class BellCue : std::uint8_t { none, in_bell_mode, always };
 
 // What an audio driver advances: the sound player, one player tick at a time.
 // Called from the driver's thread; the implementation synchronises with the program's thread.
@@ -14,6 +24,10 @@ class TickedPlayer {
   // Runs one player tick and returns the tone generator's frequency from this tick on, in Hz
   // (0: silent). After the tick that finds the queue empty, `running` is false.
   virtual unsigned advance_tick() = 0;
+  // The bell of the element that the last `advance_tick` started (none when it started none).
+  virtual BellCue started_bell() const { return BellCue::none; }
+  // Whether an element still to start rings the bell at `cue` or above.
+  virtual bool bell_ahead(BellCue) const { return false; }
 };
 
 class AudioDriver {
@@ -27,6 +41,13 @@ class AudioDriver {
   virtual void player_started() = 0;
   // The queue was emptied by stop_sound: silence now, stop ticking.
   virtual void silence() = 0;
+
+  // The program is about to read or change the queue: a driver that keeps time lazily runs
+  // the ticks that are due by now first. Drivers whose thread ticks in time do nothing.
+  virtual void catch_up() {}
+  // While `awaited` holds, the program waits on the player's counters, and the driver's ticks
+  // must fall in real time so that the wait ends on time.
+  virtual void set_awaited(bool) {}
 };
 
 }  // namespace rodev

@@ -28,7 +28,6 @@ class SquareWave {
   void silence();
   bool ticking() const { return ticking_; }
   unsigned frequency_hz() const { return frequency_hz_; }
-  std::uint32_t sample_rate() const { return sample_rate_; }
 
   // Fills `count` samples, running `player`'s ticks as they fall due.
   void render(std::int16_t* samples, std::size_t count, TickedPlayer& player);

@@ -11,7 +11,8 @@ namespace {
 // Hands each element of a tune to the player as it is read.
 class QueueingSink final : public ElementSink {
  public:
-  explicit QueueingSink(std::function<void(const SoundElement&)> append) : append_(std::move(append)) {}
+  explicit QueueingSink(std::function<void(const SoundElement&)> append)
+      : append_(std::move(append)) {}
   void append(const SoundElement& element) override {
     append_(element);
     queued_any = true;
@@ -20,6 +21,18 @@ class QueueingSink final : public ElementSink {
 
  private:
   std::function<void(const SoundElement&)> append_;
+};
+
+// Tells the driver that the program waits on the player, for as long as it does.
+class AwaitedPlayer {
+ public:
+  explicit AwaitedPlayer(AudioDriver& driver) : driver_(driver) { driver_.set_awaited(true); }
+  ~AwaitedPlayer() { driver_.set_awaited(false); }
+  AwaitedPlayer(const AwaitedPlayer&) = delete;
+  AwaitedPlayer& operator=(const AwaitedPlayer&) = delete;
+
+ private:
+  AudioDriver& driver_;
 };
 
 }  // namespace
@@ -36,6 +49,7 @@ TunePlayer::~TunePlayer() {
 }
 
 void TunePlayer::play_music(std::string_view music) {
+  driver_.catch_up();
   QueueingSink sink([this](const SoundElement& element) { append_waiting_for_room(element); });
   read_music(music, settings_, sink);
   if (sink.queued_any) start_if_idle();
@@ -45,6 +59,7 @@ void TunePlayer::play_music(std::string_view music) {
 void TunePlayer::sound_tone(unsigned frequency_hz, float duration) {
   const std::uint16_t ticks = tone_ticks_for_duration(duration);
   if (ticks == 0) return;
+  driver_.catch_up();
   wait_for_tail();
   const auto frequency = static_cast<std::uint16_t>(std::min(frequency_hz, 65535u));
   append_waiting_for_room({ElementKind::note_element, frequency, ticks});
@@ -61,6 +76,7 @@ void TunePlayer::append_waiting_for_room(const SoundElement& element) {
   while (!queue_.try_append(element)) {
     start_if_idle();
     queue_.expect_room();
+    const AwaitedPlayer awaited(driver_);
     terminal_.wait(WaitRequest{std::nullopt, false, [this] { return queue_.has_room(); }}, keys_);
     queue_.stop_expecting();
   }
@@ -72,8 +88,17 @@ void TunePlayer::start_if_idle() {
 
 void TunePlayer::wait_for_tail() {
   queue_.expect_tail();
-  terminal_.wait(WaitRequest{std::nullopt, false, [this] { return queue_.tail_reached(); }}, keys_);
+  if (!queue_.tail_reached()) {
+    const AwaitedPlayer awaited(driver_);
+    terminal_.wait(WaitRequest{std::nullopt, false, [this] { return queue_.tail_reached(); }},
+                   keys_);
+  }
   queue_.stop_expecting();
+}
+
+QueueCounters TunePlayer::counters() const {
+  driver_.catch_up();
+  return queue_.counters();
 }
 
 }  // namespace rodev

@@ -30,7 +30,8 @@ class TunePlayer {
   void stop_sound();
 
   const MusicSettings& settings() const { return settings_; }
-  QueueCounters counters() const { return queue_.counters(); }
+  // The counters as of now (a lazy driver runs the ticks due first).
+  QueueCounters counters() const;
 
  private:
   void append_waiting_for_room(const SoundElement& element);

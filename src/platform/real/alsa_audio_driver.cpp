@@ -3,11 +3,9 @@
 #ifdef RODEV_HAVE_ALSA
 
 #include <alsa/asoundlib.h>
-
 #include <pthread.h>
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdarg>
@@ -16,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/real/timer_audio_driver.h"
+#include "platform/real/monotonic_clock.h"
 #include "platform/square_wave.h"
 #include "platform/time_units.h"
 
@@ -76,7 +74,8 @@ std::optional<OpenStream> open_stream(const std::string& device_name) {
   OpenStream stream;
   // Opened without blocking: a busy device would otherwise hold the audio thread (and every
   // tune waiting on it) until someone else lets go. Writing blocks again once it is ours.
-  if (snd_pcm_open(&stream.pcm, device_name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+  if (snd_pcm_open(&stream.pcm, device_name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) <
+      0) {
     return std::nullopt;
   }
   if (snd_pcm_nonblock(stream.pcm, 0) < 0) {
@@ -139,12 +138,14 @@ bool write_all(snd_pcm_t* pcm, const std::int16_t* frames, snd_pcm_uframes_t cou
 // How long the player may be idle before the device is let go.
 constexpr unsigned idle_seconds_before_close = 4;
 
-class AlsaAudioDriver final : public AudioDriver {
+class AlsaAudioDevice final : public AudioDevice {
  public:
-  explicit AlsaAudioDriver(std::string device_name)
-      : device_name_(std::move(device_name)), thread_([this] { run(); }) {}
+  AlsaAudioDevice(std::string device_name, FailureHandler failed)
+      : device_name_(std::move(device_name)),
+        failed_handler_(std::move(failed)),
+        thread_([this] { run(); }) {}
 
-  ~AlsaAudioDriver() override {
+  ~AlsaAudioDevice() override {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -156,27 +157,20 @@ class AlsaAudioDriver final : public AudioDriver {
   void attach(TickedPlayer& player) override {
     std::lock_guard lock(mutex_);
     player_ = &player;
-    fallback_.attach(player);
   }
 
   void detach() override {
     std::lock_guard lock(mutex_);
     player_ = nullptr;
     start_pending_ = false;
-    fallback_.detach();
   }
 
   void player_started() override {
-    {
-      std::lock_guard lock(mutex_);
-      if (!failed_) {
-        if (!start_pending_) start_requested_ns_ = monotonic_now_ns();
-        start_pending_ = true;
-        changed_.notify_all();
-        return;
-      }
-    }
-    fallback_.player_started();
+    std::lock_guard lock(mutex_);
+    if (failed_) return;
+    if (!start_pending_) start_requested_ns_ = monotonic_now_ns();
+    start_pending_ = true;
+    changed_.notify_all();
   }
 
   void silence() override {
@@ -187,7 +181,6 @@ class AlsaAudioDriver final : public AudioDriver {
       flush_pending_ = wave_->ticking() || wave_->frequency_hz() != 0;
       wave_->silence();
     }
-    if (failed_) fallback_.silence();
   }
 
  private:
@@ -201,11 +194,12 @@ class AlsaAudioDriver final : public AudioDriver {
   // Silent frames to put before a pending start, so that it sounds a fixed time after it was
   // asked for however full the device's buffer happens to be.
   std::uint64_t frames_before_start(const OpenStream& stream);
-  // Hands a running player to the timer, once the sound the dead device held would have ended.
-  void fail_over(std::int64_t unplayed_ns);
+  // Takes no more starts and tells the owner where the player must go on.
+  void fail(std::int64_t resume_at_ns);
   void flush_after_silence(snd_pcm_t* pcm, PlaybackClock& clock);
 
   std::string device_name_;
+  FailureHandler failed_handler_;
   std::mutex mutex_;
   std::condition_variable changed_;
   TickedPlayer* player_ = nullptr;
@@ -214,9 +208,9 @@ class AlsaAudioDriver final : public AudioDriver {
   std::int64_t start_latency_ns_ = 0;    // from a start's call to its sound, the same each time
   bool stopping_ = false;
   bool failed_ = false;
-  bool flush_pending_ = false;  // a silence came: the sound still queued in the device goes too
+  bool played_ = false;             // a stream has opened and taken sound
+  bool flush_pending_ = false;      // a silence came: the sound still queued in the device goes too
   std::optional<SquareWave> wave_;  // while a stream is open
-  TimerAudioDriver fallback_;
   std::thread thread_;
 };
 
@@ -231,7 +225,7 @@ void block_broken_pipe_signal() {
 
 // A silenced tone must not play on from the device's buffer, nor from a period written after a
 // stop (SIGTSTP can freeze the thread in the middle of a write): both are dropped.
-void AlsaAudioDriver::flush_after_silence(snd_pcm_t* pcm, PlaybackClock& clock) {
+void AlsaAudioDevice::flush_after_silence(snd_pcm_t* pcm, PlaybackClock& clock) {
   {
     std::lock_guard lock(mutex_);
     if (!flush_pending_) return;
@@ -242,7 +236,7 @@ void AlsaAudioDriver::flush_after_silence(snd_pcm_t* pcm, PlaybackClock& clock) 
   clock.restart();
 }
 
-void AlsaAudioDriver::run() {
+void AlsaAudioDevice::run() {
   block_broken_pipe_signal();
   for (;;) {
     {
@@ -251,20 +245,26 @@ void AlsaAudioDriver::run() {
       if (stopping_) return;
     }
     const std::optional<OpenStream> stream = open_stream(device_name_);
-    if (!stream) return fail_over(0);
+    if (!stream) {
+      std::unique_lock lock(mutex_);
+      const std::int64_t asked_at = start_requested_ns_;
+      lock.unlock();
+      return fail(asked_at);  // the timer takes the start as if it had been its own
+    }
     std::int64_t unplayed_ns = 0;
     const bool healthy = play_stream(*stream, unplayed_ns);
     if (healthy) snd_pcm_drain(stream->pcm);
     snd_pcm_close(stream->pcm);
-    if (!healthy) return fail_over(unplayed_ns);
+    if (!healthy) return fail(monotonic_now_ns() + unplayed_ns);
   }
 }
 
-bool AlsaAudioDriver::play_stream(const OpenStream& stream, std::int64_t& unplayed_ns) {
+bool AlsaAudioDevice::play_stream(const OpenStream& stream, std::int64_t& unplayed_ns) {
   {
     std::lock_guard lock(mutex_);
     wave_.emplace(stream.rate);
     flush_pending_ = false;
+    played_ = true;
   }
   std::vector<std::int16_t> period(stream.period_frames * stream.channels);
   std::size_t idle_frames = 0;
@@ -281,13 +281,11 @@ bool AlsaAudioDriver::play_stream(const OpenStream& stream, std::int64_t& unplay
     flush_after_silence(stream.pcm, clock);
   }
   std::lock_guard lock(mutex_);
-  // A start that came while the stream was failing is handed on to the fallback.
-  if (!healthy && wave_->ticking()) start_pending_ = true;
   wave_.reset();
   return healthy;
 }
 
-bool AlsaAudioDriver::render_period(std::vector<std::int16_t>& period, const OpenStream& stream,
+bool AlsaAudioDevice::render_period(std::vector<std::int16_t>& period, const OpenStream& stream,
                                     std::size_t& idle_frames) {
   std::lock_guard lock(mutex_);
   if (stopping_) return false;
@@ -314,7 +312,7 @@ bool AlsaAudioDriver::render_period(std::vector<std::int16_t>& period, const Ope
 // played: anything from one period to the whole buffer after it was asked for, and the
 // once-a-second ticks would wander by that much. The latency is the buffer and two periods,
 // grown (never shrunk) when the device reports more; the delay is what the device still holds.
-std::uint64_t AlsaAudioDriver::frames_before_start(const OpenStream& stream) {
+std::uint64_t AlsaAudioDevice::frames_before_start(const OpenStream& stream) {
   snd_pcm_sframes_t held = 0;
   if (snd_pcm_delay(stream.pcm, &held) < 0 || held < 0) held = 0;
   const std::int64_t now = monotonic_now_ns();
@@ -337,24 +335,17 @@ std::uint64_t AlsaAudioDriver::frames_before_start(const OpenStream& stream) {
   return static_cast<std::uint64_t>(lead_ns * stream.rate / nanoseconds_per_second);
 }
 
-// The player's ticks ran as the samples were rendered, ahead of what was heard; the timer goes
+// The player's ticks ran as the samples were rendered, ahead of what was heard: the owner goes
 // on from where the last written sample would have sounded, so the tune keeps its length.
-// The wait is slept in short relative slices rather than on the condition variable, whose
-// absolute deadlines a shifted clock (as under faketime) would put out of reach.
-void AlsaAudioDriver::fail_over(std::int64_t unplayed_ns) {
-  constexpr std::int64_t slice_ns = 10'000'000;
-  std::unique_lock lock(mutex_);
-  failed_ = true;
-  for (std::int64_t waited = 0; waited < unplayed_ns && start_pending_ && !stopping_;
-       waited += slice_ns) {
-    lock.unlock();
-    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(slice_ns, unplayed_ns - waited)));
-    lock.lock();
+void AlsaAudioDevice::fail(std::int64_t resume_at_ns) {
+  bool played = false;
+  {
+    std::lock_guard lock(mutex_);
+    failed_ = true;
+    start_pending_ = false;
+    played = played_;
   }
-  const bool resume = start_pending_ && !stopping_ && player_ != nullptr && player_->running();
-  start_pending_ = false;
-  lock.unlock();
-  if (resume) fallback_.player_started();
+  if (failed_handler_) failed_handler_(resume_at_ns, played);
 }
 
 }  // namespace
@@ -364,9 +355,15 @@ void quiet_alsa_errors() {
   std::call_once(once, [] { snd_lib_error_set_handler(drop_alsa_message); });
 }
 
-std::unique_ptr<AudioDriver> open_alsa_driver(const std::string& device_name) {
+Result<std::unique_ptr<AudioDevice>> open_alsa_device(const std::string& device_name,
+                                                      AudioDevice::FailureHandler failed) {
   quiet_alsa_errors();
-  return std::make_unique<AlsaAudioDriver>(device_name);
+  return std::unique_ptr<AudioDevice>(
+      std::make_unique<AlsaAudioDevice>(device_name, std::move(failed)));
+}
+
+bool alsa_built_in() {
+  return true;
 }
 
 }  // namespace rodev
@@ -377,7 +374,14 @@ namespace rodev {
 
 void quiet_alsa_errors() {}
 
-std::unique_ptr<AudioDriver> open_alsa_driver(const std::string&) { return nullptr; }
+Result<std::unique_ptr<AudioDevice>> open_alsa_device(const std::string&,
+                                                      AudioDevice::FailureHandler) {
+  return Failure{"built without ALSA"};
+}
+
+bool alsa_built_in() {
+  return false;
+}
 
 }  // namespace rodev
 

@@ -1,35 +1,85 @@
 #include "platform/real/audio_drivers.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <strings.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/real/alsa_audio_driver.h"
+#include "platform/real/failover_audio_driver.h"
+#include "platform/real/pulse_audio_device.h"
 #include "platform/real/timer_audio_driver.h"
 
 namespace rodev {
+namespace {
 
-AudioSettings audio_settings_from(const char* sound_value, const char* device_value) {
+std::string_view trimmed(std::string_view text) {
+  constexpr std::string_view blanks = " \t\n\r\f\v";
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool same_word(std::string_view text, const char* word) {
+  return text.size() == std::char_traits<char>::length(word) &&
+         strncasecmp(text.data(), word, text.size()) == 0;
+}
+
+// The device of one try: ALSA by name when one is named, else the sound server when it
+// answers, else ALSA's default device (a machine with a sound card and no server).
+Result<std::unique_ptr<AudioDevice>> open_device(const std::string& device_name,
+                                                 AudioDevice::FailureHandler failed) {
+  if (!device_name.empty()) return open_alsa_device(device_name, std::move(failed));
+  Result<std::unique_ptr<AudioDevice>> server = open_pulse_device(failed);
+  if (server) return server;
+  return open_alsa_device("default", std::move(failed));
+}
+
+}  // namespace
+
+Result<AudioSettings> audio_settings_from(const char* sound_value, const char* device_value) {
   AudioSettings settings;
-  if (sound_value != nullptr) {
-    settings.sound_off = strcasecmp(sound_value, "off") == 0 || strcmp(sound_value, "0") == 0 ||
-                         strcasecmp(sound_value, "no") == 0;
+  const std::string_view sound = trimmed(sound_value != nullptr ? sound_value : "");
+  if (sound.empty() || same_word(sound, "on")) {
+    settings.mode = SoundMode::on;
+  } else if (same_word(sound, "off")) {
+    settings.mode = SoundMode::off;
+  } else if (same_word(sound, "bell")) {
+    settings.mode = SoundMode::bell;
+  } else {
+    return Failure{"RODEV_EZAVU_SOUND must be on, off or bell, not \"" + std::string(sound) + "\""};
   }
-  if (device_value != nullptr && *device_value != '\0') settings.device_name = device_value;
+  if (device_value != nullptr) settings.device_name = device_value;
   return settings;
 }
 
-std::unique_ptr<AudioDriver> open_audio_driver(const AudioSettings& settings) {
-  if (!settings.sound_off) {
-    if (auto driver = open_alsa_driver(std::string(settings.device_name))) return driver;
-  }
-  return std::make_unique<TimerAudioDriver>();
+Result<AudioSettings> audio_settings_from_environment() {
+  return audio_settings_from(std::getenv("RODEV_EZAVU_SOUND"),
+                             std::getenv("RODEV_EZAVU_AUDIO_DEVICE"));
 }
 
-std::unique_ptr<AudioDriver> open_audio_driver_from_environment() {
-  return open_audio_driver(
-      audio_settings_from(std::getenv("RODEV_EZAVU_SOUND"), std::getenv("RODEV_EZAVU_AUDIO_DEVICE")));
+std::unique_ptr<AudioDriver> open_audio_driver(const AudioSettings& settings,
+                                               std::function<void()> ring_bell) {
+  if (settings.mode == SoundMode::off) return std::make_unique<TimerAudioDriver>();
+  if (settings.mode == SoundMode::bell) {
+    auto timer = std::make_unique<TimerAudioDriver>();
+    timer->set_bells(BellCue::in_bell_mode, std::move(ring_bell));
+    return timer;
+  }
+  quiet_alsa_errors();
+  auto driver = std::make_unique<FailoverAudioDriver>(
+      [name = settings.device_name](AudioDevice::FailureHandler failed) {
+        return open_device(name, std::move(failed));
+      });
+  driver->timer().set_bells(BellCue::always, std::move(ring_bell));
+  return driver;
+}
+
+std::unique_ptr<AudioDriver> open_alsa_driver(const std::string& device_name) {
+  if (!alsa_built_in()) return nullptr;
+  return std::make_unique<FailoverAudioDriver>([device_name](AudioDevice::FailureHandler failed) {
+    return open_alsa_device(device_name, std::move(failed));
+  });
 }
 
 }  // namespace rodev

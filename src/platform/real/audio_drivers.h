@@ -1,29 +1,41 @@
 // Choosing the clock's audio driver from its environment settings.
 //
-// RODEV_EZAVU_SOUND=off: the silent timer driver. Otherwise the audio device named by
-// RODEV_EZAVU_AUDIO_DEVICE (default "default"), falling over to the timer driver by itself
-// when the device cannot play; the timer driver too when the build has no audio library.
+// RODEV_EZAVU_SOUND (any letter case, blanks around ignored; unset or empty: on):
+//   on    tones through a device: the sound server when one answers, else ALSA's device
+//         (RODEV_EZAVU_AUDIO_DEVICE, when set, always chooses an ALSA device by name); the
+//         player goes over to the silent timer while no device plays, and back when one does
+//         again, and the alarm tune then rings the terminal's bell instead
+//   off   the silent timer, nothing else
+//   bell  no device: the terminal's bell rings at each note of the start-up tune, the chimes
+//         and the alarm tune, and once per stroke, at the moments the tones would sound
 #pragma once
 
+#include <functional>
 #include <memory>
-#include <string_view>
+#include <string>
 
 #include "platform/audio_driver.h"
+#include "platform/result.h"
 
 namespace rodev {
 
+enum class SoundMode { on, off, bell };
+
 struct AudioSettings {
-  bool sound_off = false;
-  std::string_view device_name = "default";
+  SoundMode mode = SoundMode::on;
+  std::string device_name;  // an ALSA device; empty: not chosen
 };
 
-// The settings named by the two environment values (either may be missing).
-AudioSettings audio_settings_from(const char* sound_value, const char* device_value);
+// The settings named by the two environment values (either may be missing), or the one line
+// that says why RODEV_EZAVU_SOUND is not understood.
+Result<AudioSettings> audio_settings_from(const char* sound_value, const char* device_value);
 
-// The driver for `settings`.
-std::unique_ptr<AudioDriver> open_audio_driver(const AudioSettings& settings);
+// The driver for `settings`. `ring_bell` rings the terminal's bell; it is called from the
+// driver's thread and must only hand the ring on to the program's thread.
+std::unique_ptr<AudioDriver> open_audio_driver(const AudioSettings& settings,
+                                               std::function<void()> ring_bell);
 
-// The driver the environment (RODEV_EZAVU_SOUND, RODEV_EZAVU_AUDIO_DEVICE) asks for.
-std::unique_ptr<AudioDriver> open_audio_driver_from_environment();
+// The settings the environment (RODEV_EZAVU_SOUND, RODEV_EZAVU_AUDIO_DEVICE) asks for.
+Result<AudioSettings> audio_settings_from_environment();
 
 }  // namespace rodev

@@ -1,8 +1,5 @@
 #include "platform/real/timer_audio_driver.h"
 
-#include <cerrno>
-#include <ctime>
-
 #include "platform/time_units.h"
 
 namespace rodev {
@@ -24,6 +21,12 @@ TimerAudioDriver::~TimerAudioDriver() {
   thread_.join();
 }
 
+void TimerAudioDriver::set_bells(BellCue level, std::function<void()> ring) {
+  std::lock_guard lock(mutex_);
+  bell_level_ = level;
+  ring_ = std::move(ring);
+}
+
 void TimerAudioDriver::attach(TickedPlayer& player) {
   std::lock_guard lock(mutex_);
   player_ = &player;
@@ -36,12 +39,16 @@ void TimerAudioDriver::detach() {
 }
 
 void TimerAudioDriver::player_started() {
+  start_at(monotonic_now_ns());
+}
+
+void TimerAudioDriver::start_at(std::int64_t origin_ns) {
   {
     std::lock_guard lock(mutex_);
     if (ticking_) return;
     ticking_ = true;
     ++run_;
-    origin_ns_ = monotonic_now_ns();
+    origin_ns_ = origin_ns;
     ticks_done_ = 0;
   }
   changed_.notify_all();
@@ -52,29 +59,70 @@ void TimerAudioDriver::silence() {
   ticking_ = false;
 }
 
-void TimerAudioDriver::tick_if_current(std::uint64_t run) {
-  std::lock_guard lock(mutex_);
-  if (!ticking_ || run != run_ || player_ == nullptr) return;
-  ++ticks_done_;
-  player_->advance_tick();
-  if (!player_->running()) ticking_ = false;
+void TimerAudioDriver::catch_up() {
+  std::unique_lock lock(mutex_);
+  const int bells = run_due_ticks(monotonic_now_ns());
+  lock.unlock();
+  ring(bells);
+}
+
+void TimerAudioDriver::set_awaited(bool awaited) {
+  {
+    std::lock_guard lock(mutex_);
+    awaited_ = awaited;
+  }
+  if (awaited) changed_.notify_all();
+}
+
+// Rounded up to a whole nanosecond, so that at this instant the tick is really due.
+std::int64_t TimerAudioDriver::tick_instant(std::int64_t tick) const {
+  const wide_int pit = static_cast<wide_int>(tick) * player_tick_pit;
+  return origin_ns_ +
+         static_cast<std::int64_t>((pit * nanoseconds_per_second + pit_hz - 1) / pit_hz);
+}
+
+int TimerAudioDriver::run_due_ticks(std::int64_t now_ns) {
+  if (!ticking_ || player_ == nullptr || now_ns < origin_ns_) return 0;
+  const std::int64_t due = ns_to_pit(now_ns - origin_ns_) / player_tick_pit;
+  int bells = 0;
+  while (ticking_ && ticks_done_ < due) {
+    ++ticks_done_;
+    player_->advance_tick();
+    const BellCue bell = player_->started_bell();
+    if (bell_level_ != BellCue::none && bell >= bell_level_) ++bells;
+    if (!player_->running()) ticking_ = false;
+  }
+  return bells;
+}
+
+bool TimerAudioDriver::keeps_time() const {
+  if (awaited_) return true;
+  return bell_level_ != BellCue::none && player_ != nullptr && player_->bell_ahead(bell_level_);
+}
+
+void TimerAudioDriver::ring(int bells) {
+  for (; bells > 0 && ring_; --bells) ring_();
 }
 
 void TimerAudioDriver::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || ticking_; });
+    changed_.wait(lock, [this] { return stopping_ || (ticking_ && keeps_time()); });
     if (stopping_) return;
     const std::uint64_t run = run_;
-    std::int64_t deadline = origin_ns_ + pit_to_ns((ticks_done_ + 1) * player_tick_pit);
+    std::int64_t deadline = tick_instant(ticks_done_ + 1);
     const std::int64_t now = monotonic_now_ns();
     if (now - deadline > resync_after_ns) {
       origin_ns_ = now - pit_to_ns(ticks_done_ * player_tick_pit);
-      deadline = now;
+      deadline = tick_instant(ticks_done_ + 1);
     }
     lock.unlock();
     sleep_until_monotonic(deadline);
-    tick_if_current(run);
+    lock.lock();
+    if (run != run_) continue;
+    const int bells = run_due_ticks(monotonic_now_ns());
+    lock.unlock();
+    ring(bells);
     lock.lock();
   }
 }

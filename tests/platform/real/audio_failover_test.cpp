@@ -1,0 +1,182 @@
+// The fail-over between a device and the timer, with a scripted device, and the reading of the
+// sound settings.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/real/audio_drivers.h"
+#include "platform/real/failover_audio_driver.h"
+
+namespace rodev::testing {
+namespace {
+
+// A player of one tone `ticks_total` ticks long, which counts the ticks it was given.
+class CountingPlayer final : public TickedPlayer {
+ public:
+  explicit CountingPlayer(int ticks_total) : left_(ticks_total) {}
+  bool running() const override { return left_ > 0; }
+  unsigned advance_tick() override {
+    ++ticks;
+    if (left_ > 0) --left_;
+    return left_ > 0 ? 440 : 0;
+  }
+  std::atomic<int> ticks = 0;
+
+ private:
+  std::atomic<int> left_;
+};
+
+// What the scripted devices saw, across every device the fail-over opened.
+struct DeviceLog {
+  std::mutex mutex;
+  int opens = 0;        // tries, answered or refused
+  int starts = 0;       // starts that reached an open device
+  bool refuse = false;  // the next tries fail
+  AudioDevice::FailureHandler last_handler;
+};
+
+class ScriptedDevice final : public AudioDevice {
+ public:
+  explicit ScriptedDevice(DeviceLog& log) : log_(log) {}
+  void attach(TickedPlayer&) override {}
+  void detach() override {}
+  void player_started() override {
+    std::lock_guard lock(log_.mutex);
+    ++log_.starts;
+  }
+  void silence() override {}
+
+ private:
+  DeviceLog& log_;
+};
+
+AudioDeviceOpener scripted_opener(DeviceLog& log) {
+  return [&log](AudioDevice::FailureHandler failed) -> Result<std::unique_ptr<AudioDevice>> {
+    std::lock_guard lock(log.mutex);
+    ++log.opens;
+    if (log.refuse) return Failure{"refused"};
+    log.last_handler = std::move(failed);
+    return std::unique_ptr<AudioDevice>(std::make_unique<ScriptedDevice>(log));
+  };
+}
+
+// Short intervals, so the test runs in a fraction of a second.
+constexpr RetryIntervals quick{200'000'000, 400'000'000};
+
+void sleep_ms(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// A missing device is tried once at start and then only at a start after the longer interval;
+// while it is missing the timer plays, and the first start after it answers goes to it.
+TEST(AudioFailover, MissingDeviceIsTriedAgainOnlyOnAStartAfterTheLongInterval) {
+  DeviceLog log;
+  log.refuse = true;
+  FailoverAudioDriver driver(scripted_opener(log), quick);
+  CountingPlayer player(3);
+  driver.attach(player);
+  EXPECT_EQ(log.opens, 1);
+  EXPECT_FALSE(driver.on_device());
+
+  driver.player_started();
+  sleep_ms(20);
+  driver.catch_up();
+  EXPECT_EQ(player.ticks, 3) << "the timer plays while no device does";
+  EXPECT_EQ(log.opens, 1) << "tried again before the interval";
+
+  sleep_ms(450);  // no start: no try, however long
+  EXPECT_EQ(log.opens, 1);
+  log.refuse = false;
+  CountingPlayer next(3);
+  driver.detach();
+  driver.attach(next);
+  driver.player_started();
+  EXPECT_EQ(log.opens, 2);
+  EXPECT_TRUE(driver.on_device());
+  EXPECT_EQ(log.starts, 1);
+  driver.detach();
+}
+
+// A device that fails while playing hands the running player to the timer from the instant
+// it gives; the next starts stay on the timer until the shorter interval has passed, and then
+// a fresh device takes them.
+TEST(AudioFailover, FailedDeviceHandsOverOnTimeAndComesBackAfterTheShortInterval) {
+  DeviceLog log;
+  FailoverAudioDriver driver(scripted_opener(log), quick);
+  CountingPlayer player(100);  // about 172 ms of tone
+  driver.attach(player);
+  ASSERT_TRUE(driver.on_device());
+  driver.player_started();
+  EXPECT_EQ(log.starts, 1);
+
+  // The device dies, having held 50 ms of sound it had not played: the timer goes on from then.
+  const std::int64_t resume_at = monotonic_now_ns() + 50'000'000;
+  log.last_handler(resume_at, true);
+  EXPECT_FALSE(driver.on_device());
+  driver.catch_up();
+  EXPECT_EQ(player.ticks, 0) << "the timer ticked before the held sound was heard";
+  sleep_ms(100);
+  driver.catch_up();
+  const std::int64_t expected = ns_to_pit(monotonic_now_ns() - resume_at) / player_tick_pit;
+  EXPECT_NEAR(player.ticks, expected, 2);
+  EXPECT_TRUE(player.running());
+
+  // Before the interval: a start goes to the timer, and no device is tried.
+  driver.silence();
+  CountingPlayer second(2);
+  driver.detach();
+  driver.attach(second);
+  driver.player_started();
+  EXPECT_EQ(log.opens, 1);
+  sleep_ms(150);  // over 200 ms since the failure
+  driver.catch_up();
+  EXPECT_EQ(second.ticks, 2);
+
+  CountingPlayer third(2);
+  driver.detach();
+  driver.attach(third);
+  driver.player_started();
+  EXPECT_EQ(log.opens, 2);
+  EXPECT_TRUE(driver.on_device());
+  EXPECT_EQ(log.starts, 2);
+  driver.detach();
+}
+
+// Each value of RODEV_EZAVU_SOUND, and the device name beside it.
+TEST(AudioSettings, SoundValuesInAnyCaseWithBlanksAround) {
+  struct Case {
+    const char* value;
+    bool accepted;
+    SoundMode mode;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {nullptr, true, SoundMode::on},   {"", true, SoundMode::on},
+      {"on", true, SoundMode::on},      {" ON\t", true, SoundMode::on},
+      {"off", true, SoundMode::off},    {"Off ", true, SoundMode::off},
+      {"bell", true, SoundMode::bell},  {"  BeLL", true, SoundMode::bell},
+      {"0", false, SoundMode::on},      {"no", false, SoundMode::on},
+      {"bells", false, SoundMode::on},  {"o n", false, SoundMode::on},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const Result<AudioSettings> settings = audio_settings_from(c.value, nullptr);
+    ASSERT_EQ(settings.ok(), c.accepted) << (c.value ? c.value : "(unset)");
+    if (c.accepted) {
+      EXPECT_EQ(settings.value().mode, c.mode) << c.value;
+    } else {
+      EXPECT_EQ(settings.reason().find('\n'), std::string::npos);
+      EXPECT_NE(settings.reason().find("on, off or bell"), std::string::npos) << settings.reason();
+    }
+  }
+  EXPECT_EQ(audio_settings_from("on", "hw:1").value().device_name, "hw:1");
+  EXPECT_EQ(audio_settings_from("on", nullptr).value().device_name, "");
+}
+
+}  // namespace
+}  // namespace rodev::testing
