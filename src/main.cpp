@@ -59,8 +59,9 @@ int run_clock(const std::vector<std::string>& arguments) {
   std::string reason;
   {
     std::unique_ptr<rodev::SystemClock> clock = rodev::open_real_clock();
+    rodev::RealTerminal& bell = *terminal;
     std::unique_ptr<rodev::AudioDriver> audio =
-        rodev::open_audio_driver(audio_settings.value(), [] {});
+        rodev::open_audio_driver(audio_settings.value(), [&bell] { bell.ring_bell_soon(); });
     std::unique_ptr<rodev::CommandProcessor> shell = rodev::make_user_shell();
     rodev::RealRandom random;
     rodev::Platform platform{*clock, *terminal, *audio, *shell, random};

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "almanac/pick_quotation.h"
+#include "core/minute_rollover.h"
 #include "core/run_menu.h"
 #include "screen/blank_rows.h"
 #include "screen/clock_face.h"
 #include "screen/readouts.h"
-#include "core/minute_rollover.h"
 #include "sound/chimes.h"
 
 namespace rodev {
@@ -24,10 +24,14 @@ void paint_box(Console& console, int top, int bottom, int left, int width, int f
 }
 
 // The message starts at 35 - L/2 rounded down, that is 35 - ceil(L/2).
-int message_column(std::size_t length) { return 35 - static_cast<int>((length + 1) / 2); }
+int message_column(std::size_t length) {
+  return 35 - static_cast<int>((length + 1) / 2);
+}
 
 // A quotation line starts at 40 - floor(L/2).
-int quotation_column(std::size_t length) { return 40 - static_cast<int>(length / 2); }
+int quotation_column(std::size_t length) {
+  return 40 - static_cast<int>(length / 2);
+}
 
 void paint_message_box(Program& program) {
   ClockState& state = program.state;
@@ -38,7 +42,7 @@ void paint_message_box(Program& program) {
   console.move_cursor(20, message_column(state.screen_message.size()));
   console.write_text("MESSAGE: ", false);
   console.write_text(state.screen_message, true);
-  if (state.alarm_ringing == 1) program.sound.play_music(alarm_tune);
+  if (state.alarm_ringing == 1) program.sound.play_music(alarm_tune, TuneBells::alarm);
   state.alarm_ringing = 0;
 }
 

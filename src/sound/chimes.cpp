@@ -31,7 +31,8 @@ void strike_hour(TunePlayer& sound, ClockState& state, const AlmanacTables& tabl
   if (state.chimes_off) return;
   const int strokes =
       hour_name_strokes(tables.hour_names[static_cast<std::size_t>(state.current_hour)]);
-  for (int stroke = 0; stroke < strokes; ++stroke) sound.play_music(hour_stroke);
+  for (int stroke = 0; stroke < strokes; ++stroke)
+    sound.play_music(hour_stroke, TuneBells::first_note);
   if (state.current_hour == 0 && state.screen_message.size() < midnight_notice_limit) {
     state.screen_message += midnight_notice;
   }

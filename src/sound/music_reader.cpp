@@ -39,7 +39,9 @@ class MusicCursor {
 
  private:
   static bool is_digit(char c) { return c >= '0' && c <= '9'; }
-  static char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+  static char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
   void skip_blanks() {
     while (position_ < text_.size() && (text_[position_] == ' ' || text_[position_] == '\t')) {
       ++position_;
@@ -61,8 +63,8 @@ void queue_note(ElementSink& sink, const MusicSettings& settings, int frequency_
   sink.append({ElementKind::note_element, static_cast<std::uint16_t>(frequency_hz),
                static_cast<std::uint16_t>(units_to_ticks(split.tone_units))});
   if (split.gap_units > 0) {
-    sink.append({ElementKind::gap_element, 0,
-                 static_cast<std::uint16_t>(units_to_ticks(split.gap_units))});
+    sink.append(
+        {ElementKind::gap_element, 0, static_cast<std::uint16_t>(units_to_ticks(split.gap_units))});
   }
 }
 
@@ -73,7 +75,8 @@ int indexed_frequency(int index) {
 }
 
 // A note letter with what may follow it: sharp or flat, its own length, dots.
-void read_letter_note(MusicCursor& cursor, char letter, MusicSettings& settings, ElementSink& sink) {
+void read_letter_note(MusicCursor& cursor, char letter, MusicSettings& settings,
+                      ElementSink& sink) {
   int index = settings.octave * 12 + letter_semitones[static_cast<std::size_t>(letter - 'a')];
   const char sign = cursor.peek();
   if (sign == '#' || sign == '+' || sign == '-') {
@@ -95,17 +98,23 @@ void read_numbered_note(MusicCursor& cursor, MusicSettings& settings, ElementSin
   const auto k = cursor.number();
   if (!k || *k > 84) return;
   const int units = note_units(settings.tempo, settings.note_length);
-  if (*k == 0) queue_rest(sink, units);
-  else queue_note(sink, settings, indexed_frequency(*k - 1), units);
+  if (*k == 0)
+    queue_rest(sink, units);
+  else
+    queue_note(sink, settings, indexed_frequency(*k - 1), units);
 }
 
 // The m command's letter.
 void read_articulation(MusicCursor& cursor, MusicSettings& settings) {
   const char mode = cursor.peek();
-  if (mode == 'n') settings.articulation = Articulation::normal;
-  else if (mode == 'l') settings.articulation = Articulation::legato;
-  else if (mode == 's') settings.articulation = Articulation::staccato;
-  else if (mode != 'f' && mode != 'b') return;
+  if (mode == 'n')
+    settings.articulation = Articulation::normal;
+  else if (mode == 'l')
+    settings.articulation = Articulation::legato;
+  else if (mode == 's')
+    settings.articulation = Articulation::staccato;
+  else if (mode != 'f' && mode != 'b')
+    return;
   cursor.take();
 }
 
@@ -113,7 +122,8 @@ void read_articulation(MusicCursor& cursor, MusicSettings& settings) {
 void read_command(MusicCursor& cursor, char command, MusicSettings& settings, ElementSink& sink) {
   if (command >= 'a' && command <= 'g') return read_letter_note(cursor, command, settings, sink);
   switch (command) {
-    case 'n': return read_numbered_note(cursor, settings, sink);
+    case 'n':
+      return read_numbered_note(cursor, settings, sink);
     case 'l':
       if (const auto n = cursor.number()) settings.note_length = std::clamp(*n, 1, 64);
       return;
@@ -128,10 +138,16 @@ void read_command(MusicCursor& cursor, char command, MusicSettings& settings, El
         queue_rest(sink, note_units(settings.tempo, std::clamp(*n, 1, 64)));
       }
       return;
-    case '<': settings.octave = std::max(settings.octave - 1, 0); return;
-    case '>': settings.octave = std::min(settings.octave + 1, 6); return;
-    case 'm': return read_articulation(cursor, settings);
-    default: return;  // not a command of the notation: skipped
+    case '<':
+      settings.octave = std::max(settings.octave - 1, 0);
+      return;
+    case '>':
+      settings.octave = std::min(settings.octave + 1, 6);
+      return;
+    case 'm':
+      return read_articulation(cursor, settings);
+    default:
+      return;  // not a command of the notation: skipped
   }
 }
 

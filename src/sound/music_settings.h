@@ -11,9 +11,9 @@ namespace rodev {
 enum class Articulation { normal, legato, staccato };
 
 struct MusicSettings {
-  int tempo = 120;       // quarter notes per minute, 32..255
-  int note_length = 4;   // 1..64: a note lasts 1/note_length of a whole note
-  int octave = 4;        // 0..6
+  int tempo = 120;      // quarter notes per minute, 32..255
+  int note_length = 4;  // 1..64: a note lasts 1/note_length of a whole note
+  int octave = 4;       // 0..6
   Articulation articulation = Articulation::normal;
 };
 

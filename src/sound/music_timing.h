@@ -20,10 +20,14 @@ inline constexpr std::array<int, 12> top_octave_hz = {4186, 4435, 4699, 4978, 52
 inline constexpr std::array<int, 7> letter_semitones = {9, 11, 0, 2, 4, 5, 7};
 
 // Music units of one note or rest of `length` at `tempo`.
-constexpr int note_units(int tempo, int length) { return 96000 / (tempo * length); }
+constexpr int note_units(int tempo, int length) {
+  return 96000 / (tempo * length);
+}
 
 // Player ticks of a span of `units` music units.
-constexpr int units_to_ticks(int units) { return units + units / 2; }
+constexpr int units_to_ticks(int units) {
+  return units + units / 2;
+}
 
 // The tone and gap of a note spanning `units`, in music units (gap 0: no gap element).
 struct NoteSplit {

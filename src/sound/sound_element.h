@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/audio_driver.h"
+
 namespace rodev {
 
 // note_element: the tone of a note, a rest or a tone of sound_tone (counted in waiting_notes);
@@ -13,6 +15,7 @@ struct SoundElement {
   ElementKind kind = ElementKind::note_element;
   std::uint16_t frequency_hz = 0;  // 0: silence
   std::uint16_t ticks = 0;         // player ticks, at least 1 for a queued element
+  BellCue bell = BellCue::none;    // what the element's start rings, where the bell stands in
 };
 
 }  // namespace rodev

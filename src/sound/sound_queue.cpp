@@ -25,6 +25,7 @@ void SoundQueue::clear() {
   waiting_notes_ = 0;
   ticks_left_ = 0;
   frequency_hz_ = 0;
+  started_bell_ = BellCue::none;
   running_ = false;
   tail_latched_ = expected_ == Expectation::tail;
 }
@@ -66,6 +67,20 @@ bool SoundQueue::running() const {
   return running_;
 }
 
+BellCue SoundQueue::started_bell() const {
+  std::lock_guard lock(mutex_);
+  return started_bell_;
+}
+
+bool SoundQueue::bell_ahead(BellCue cue) const {
+  std::lock_guard lock(mutex_);
+  for (std::size_t i = 0; i < size_; ++i) {
+    const BellCue bell = ring_[(head_ + i) % capacity].bell;
+    if (bell != BellCue::none && bell >= cue) return true;
+  }
+  return false;
+}
+
 bool SoundQueue::settle_expectation() {
   if (expected_ == Expectation::tail && tail_now()) {
     tail_latched_ = true;
@@ -82,6 +97,7 @@ unsigned SoundQueue::advance_tick() {
   {
     std::lock_guard lock(mutex_);
     if (!running_) return 0;
+    started_bell_ = BellCue::none;
     if (ticks_left_ > 0) --ticks_left_;
     if (ticks_left_ == 0) {
       if (size_ == 0) {
@@ -94,6 +110,7 @@ unsigned SoundQueue::advance_tick() {
         if (element.kind == ElementKind::note_element) --waiting_notes_;
         frequency_hz_ = element.frequency_hz;
         ticks_left_ = element.ticks;
+        started_bell_ = element.bell;
       }
     }
     frequency = frequency_hz_;

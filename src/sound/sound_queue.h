@@ -57,6 +57,8 @@ class SoundQueue final : public TickedPlayer {
 
   bool running() const override;
   unsigned advance_tick() override;
+  BellCue started_bell() const override;
+  bool bell_ahead(BellCue cue) const override;
 
  private:
   enum class Expectation { nothing, tail, room };
@@ -71,6 +73,7 @@ class SoundQueue final : public TickedPlayer {
   unsigned waiting_notes_ = 0;
   unsigned ticks_left_ = 0;
   unsigned frequency_hz_ = 0;
+  BellCue started_bell_ = BellCue::none;  // of the element the last tick started
   bool running_ = false;
   Expectation expected_ = Expectation::nothing;
   bool tail_latched_ = false;

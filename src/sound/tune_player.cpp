@@ -8,18 +8,37 @@
 namespace rodev {
 namespace {
 
-// Hands each element of a tune to the player as it is read.
+// Hands each element of a tune to the player as it is read, its notes marked for the bell.
 class QueueingSink final : public ElementSink {
  public:
-  explicit QueueingSink(std::function<void(const SoundElement&)> append)
-      : append_(std::move(append)) {}
+  QueueingSink(TuneBells bells, std::function<void(const SoundElement&)> append)
+      : bells_(bells), append_(std::move(append)) {}
   void append(const SoundElement& element) override {
-    append_(element);
+    SoundElement marked = element;
+    if (element.kind == ElementKind::note_element && element.frequency_hz != 0) {
+      marked.bell = bell_of_next_note();
+    }
+    append_(marked);
     queued_any = true;
   }
   bool queued_any = false;
 
  private:
+  BellCue bell_of_next_note() {
+    const bool first = notes_++ == 0;
+    switch (bells_) {
+      case TuneBells::each_note:
+        return BellCue::in_bell_mode;
+      case TuneBells::first_note:
+        return first ? BellCue::in_bell_mode : BellCue::none;
+      case TuneBells::alarm:
+        return BellCue::always;
+    }
+    return BellCue::none;
+  }
+
+  TuneBells bells_;
+  int notes_ = 0;
   std::function<void(const SoundElement&)> append_;
 };
 
@@ -48,9 +67,10 @@ TunePlayer::~TunePlayer() {
   driver_.detach();
 }
 
-void TunePlayer::play_music(std::string_view music) {
+void TunePlayer::play_music(std::string_view music, TuneBells bells) {
   driver_.catch_up();
-  QueueingSink sink([this](const SoundElement& element) { append_waiting_for_room(element); });
+  QueueingSink sink(bells,
+                    [this](const SoundElement& element) { append_waiting_for_room(element); });
   read_music(music, settings_, sink);
   if (sink.queued_any) start_if_idle();
   wait_for_tail();

@@ -15,6 +15,11 @@
 
 namespace rodev {
 
+// Which notes of a tune the terminal's bell stands for, where it stands in for the speaker: a
+// chime rings at each note, a stroke once, the alarm at each note even with sound on when no
+// device plays.
+enum class TuneBells { each_note, first_note, alarm };
+
 class TunePlayer {
  public:
   // Keys that arrive while a tune holds the caller go to `keys`: the console's keyboard, so
@@ -24,7 +29,7 @@ class TunePlayer {
   TunePlayer(const TunePlayer&) = delete;
   TunePlayer& operator=(const TunePlayer&) = delete;
 
-  void play_music(std::string_view music);
+  void play_music(std::string_view music, TuneBells bells = TuneBells::each_note);
   // `duration` in system clock ticks (18.2 a second).
   void sound_tone(unsigned frequency_hz, float duration);
   void stop_sound();

@@ -6,6 +6,7 @@
 //   terminal_handover.cpp  handing the terminal to a program run in it, and taking it back
 #pragma once
 
+#include <atomic>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -37,9 +38,11 @@ class CursesTerminal final : public RealTerminal {
   void release() override;
   void reclaim() override;
   void set_suspend_hook(std::function<void()> hook) override { suspend_hook_ = std::move(hook); }
+  void ring_bell_soon() override;
 
  private:
   void render();
+  void ring_asked_bells();
   void handle_signals();
   void suspend();
   void follow_terminal_size();
@@ -57,6 +60,7 @@ class CursesTerminal final : public RealTerminal {
   bool released_ = false;
   bool gone_ = false;
   std::function<void()> suspend_hook_;
+  std::atomic<int> bells_asked_ = 0;
 };
 
 }  // namespace rodev

@@ -22,6 +22,10 @@ class RealTerminal : public Terminal {
 
   // Called just before the process stops on SIGTSTP, so that a sounding tone can be stopped.
   virtual void set_suspend_hook(std::function<void()> hook) = 0;
+
+  // Asks for one ring of the terminal's bell. Safe from any thread: the program's thread
+  // rings it, as the terminal's one writer, in its wait (at once when it is waiting).
+  virtual void ring_bell_soon() = 0;
 };
 
 // Takes the terminal of stdin and stdout. Fails, with a one-line reason, when they are not a

@@ -28,10 +28,23 @@ std::optional<timespec> CursesTerminal::timeout_until(
   return timespec_from_ns(left);
 }
 
+void CursesTerminal::ring_bell_soon() {
+  bells_asked_.fetch_add(1);
+  signals_->wake();
+}
+
+// The bells other threads asked for, rung here so that only this thread writes the terminal.
+void CursesTerminal::ring_asked_bells() {
+  for (int bells = bells_asked_.exchange(0); bells > 0; --bells) {
+    if (!released_ && !gone_) ::beep();
+  }
+}
+
 void CursesTerminal::wait(const WaitRequest& request, KeyBuffer& keys) {
   if (gone_) terminal_gone();
   render();
   for (;;) {
+    ring_asked_bells();
     if (request.condition && request.condition()) return;
     // The deadline is absolute: each wake-up measures what is left of it afresh.
     const std::optional<timespec> timeout = timeout_until(request.deadline_ns);

@@ -51,6 +51,8 @@ void SimWorld::advance_to(std::int64_t pit, KeyBuffer& keys, bool& key_arrived) 
   now_pit_ = pit;
   if (player_ticking_ && next_player_tick_pit_ == pit && player_ != nullptr) {
     const unsigned frequency = player_->advance_tick();
+    const BellCue bell = player_->started_bell();
+    if (bell != BellCue::none) bell_starts_.push_back({pit, bell});
     if (frequency != frequency_hz_) {
       frequency_hz_ = frequency;
       tone_changes_.push_back({pit, frequency});

@@ -35,6 +35,12 @@ struct ToneChange {
   unsigned frequency_hz = 0;
 };
 
+// An element start that rings the bell where the bell stands in for the speaker.
+struct BellStart {
+  std::int64_t pit = 0;
+  BellCue cue = BellCue::none;
+};
+
 class SimWorld {
  public:
   // `start_realtime_ns`: the wall-clock instant (ns since the epoch) at virtual time 0.
@@ -70,7 +76,11 @@ class SimWorld {
   void silence_player();
   bool player_running() const { return player_ticking_; }
   const std::vector<ToneChange>& tone_changes() const { return tone_changes_; }
-  void clear_tone_changes() { tone_changes_.clear(); }
+  void clear_tone_changes() {
+    tone_changes_.clear();
+    bell_starts_.clear();
+  }
+  const std::vector<BellStart>& bell_starts() const { return bell_starts_; }
 
   // Rendering: every wait shows the attached screen first; `on_render` sees it then.
   std::function<void(const CellGrid&, std::int64_t pit)> on_render;
@@ -93,6 +103,7 @@ class SimWorld {
   std::int64_t next_player_tick_pit_ = 0;
   unsigned frequency_hz_ = 0;
   std::vector<ToneChange> tone_changes_;
+  std::vector<BellStart> bell_starts_;
 };
 
 class SimTerminal final : public Terminal {
