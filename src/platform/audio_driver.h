@@ -28,6 +28,18 @@ class TickedPlayer {
   virtual BellCue started_bell() const { return BellCue::none; }
   // Whether an element still to start rings the bell at `cue` or above.
   virtual bool bell_ahead(BellCue) const { return false; }
+
+  // For a driver that renders sound ahead of the ticks. Elements are numbered in the order
+  // they were appended; `next_serial` is the number of the next element to start and
+  // `end_serial` one past the last appended. `waiting_element` gives an element that has not
+  // started yet (false for any other number).
+  struct Element {
+    unsigned frequency_hz = 0;
+    unsigned ticks = 0;
+  };
+  virtual std::uint64_t next_serial() const { return 0; }
+  virtual std::uint64_t end_serial() const { return 0; }
+  virtual bool waiting_element(std::uint64_t, Element&) const { return false; }
 };
 
 class AudioDriver {
@@ -41,6 +53,8 @@ class AudioDriver {
   virtual void player_started() = 0;
   // The queue was emptied by stop_sound: silence now, stop ticking.
   virtual void silence() = 0;
+  // Elements were appended while the player ran (a tune queued behind another's tail).
+  virtual void elements_queued() {}
 
   // The program is about to read or change the queue: a driver that keeps time lazily runs
   // the ticks that are due by now first. Drivers whose thread ticks in time do nothing.

@@ -35,14 +35,21 @@ void SquareWave::set_frequency(unsigned frequency_hz) {
   period_ = divisor * sample_rate_;
 }
 
+std::int16_t SquareWave::next_sample() {
+  if (period_ == 0) return 0;
+  const std::int16_t sample = 2 * phase_ < period_ ? amplitude_ : static_cast<std::int16_t>(-amplitude_);
+  phase_ = (phase_ + static_cast<std::uint64_t>(pit_hz)) % period_;
+  return sample;
+}
+
+void SquareWave::render_tone(std::int16_t* samples, std::size_t count, unsigned frequency_hz) {
+  set_frequency(frequency_hz);
+  for (std::size_t i = 0; i < count; ++i) samples[i] = next_sample();
+}
+
 void SquareWave::render(std::int16_t* samples, std::size_t count, TickedPlayer& player) {
   for (std::size_t i = 0; i < count; ++i) {
-    if (period_ == 0) {
-      samples[i] = 0;
-    } else {
-      samples[i] = 2 * phase_ < period_ ? amplitude_ : static_cast<std::int16_t>(-amplitude_);
-      phase_ = (phase_ + static_cast<std::uint64_t>(pit_hz)) % period_;
-    }
+    samples[i] = next_sample();
     if (!ticking_) continue;
     if (samples_before_start_ > 0) {
       --samples_before_start_;

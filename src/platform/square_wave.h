@@ -31,9 +31,14 @@ class SquareWave {
 
   // Fills `count` samples, running `player`'s ticks as they fall due.
   void render(std::int16_t* samples, std::size_t count, TickedPlayer& player);
+  // Fills `count` samples with the tone `frequency_hz` (0: silence), without ticks: for a
+  // driver that renders the queued elements ahead rather than ticking the player. A change
+  // of pitch starts a new cycle, as in `render`.
+  void render_tone(std::int16_t* samples, std::size_t count, unsigned frequency_hz);
 
  private:
   void set_frequency(unsigned frequency_hz);
+  std::int16_t next_sample();
 
   std::uint32_t sample_rate_;
   std::int16_t amplitude_;

@@ -7,6 +7,7 @@ bool SoundQueue::try_append(const SoundElement& element) {
   if (size_ == capacity) return false;
   ring_[(head_ + size_) % capacity] = element;
   ++size_;
+  ++appended_;
   if (element.kind == ElementKind::note_element) ++waiting_notes_;
   return true;
 }
@@ -79,6 +80,25 @@ bool SoundQueue::bell_ahead(BellCue cue) const {
     if (bell != BellCue::none && bell >= cue) return true;
   }
   return false;
+}
+
+std::uint64_t SoundQueue::next_serial() const {
+  std::lock_guard lock(mutex_);
+  return appended_ - size_;
+}
+
+std::uint64_t SoundQueue::end_serial() const {
+  std::lock_guard lock(mutex_);
+  return appended_;
+}
+
+bool SoundQueue::waiting_element(std::uint64_t serial, Element& element) const {
+  std::lock_guard lock(mutex_);
+  const std::uint64_t first = appended_ - size_;
+  if (serial < first || serial >= appended_) return false;
+  const SoundElement& waiting = ring_[(head_ + (serial - first)) % capacity];
+  element = {waiting.frequency_hz, waiting.ticks};
+  return true;
 }
 
 bool SoundQueue::settle_expectation() {

@@ -59,6 +59,9 @@ class SoundQueue final : public TickedPlayer {
   unsigned advance_tick() override;
   BellCue started_bell() const override;
   bool bell_ahead(BellCue cue) const override;
+  std::uint64_t next_serial() const override;
+  std::uint64_t end_serial() const override;
+  bool waiting_element(std::uint64_t serial, Element& element) const override;
 
  private:
   enum class Expectation { nothing, tail, room };
@@ -70,6 +73,7 @@ class SoundQueue final : public TickedPlayer {
   std::array<SoundElement, capacity> ring_{};
   std::size_t head_ = 0;
   std::size_t size_ = 0;
+  std::uint64_t appended_ = 0;  // elements appended in the whole run of the program
   unsigned waiting_notes_ = 0;
   unsigned ticks_left_ = 0;
   unsigned frequency_hz_ = 0;

@@ -103,7 +103,11 @@ void TunePlayer::append_waiting_for_room(const SoundElement& element) {
 }
 
 void TunePlayer::start_if_idle() {
-  if (queue_.start()) driver_.player_started();
+  if (queue_.start()) {
+    driver_.player_started();
+  } else if (queue_.counters().running) {
+    driver_.elements_queued();
+  }
 }
 
 void TunePlayer::wait_for_tail() {

@@ -21,6 +21,15 @@ class AudioDevice : public AudioDriver {
   // `resume_at_ns` (by then the sound the device still held has been heard); `played` tells
   // whether any sound reached the device before it failed.
   using FailureHandler = std::function<void(std::int64_t resume_at_ns, bool played)>;
+
+  // Whether the device ticks the player itself, paced by its samples (else the owner's timer
+  // ticks it, always, and the device only places the sound of what is queued at its time, so
+  // a device that fails needs no hand-over).
+  virtual bool ticks_player() const { return true; }
+  // A device that finds its failure on the program's thread (in one of its calls) says so
+  // here instead of calling the handler; `played` as for the handler.
+  virtual bool has_failed() const { return false; }
+  virtual bool played() const { return false; }
 };
 
 // Opens a device that reports its failure to `handler`, or says why it cannot.

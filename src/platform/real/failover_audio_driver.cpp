@@ -5,10 +5,7 @@
 namespace rodev {
 
 FailoverAudioDriver::FailoverAudioDriver(AudioDeviceOpener open, RetryIntervals retry)
-    : open_(std::move(open)), retry_(retry) {
-  std::lock_guard lock(mutex_);
-  open_device(monotonic_now_ns());
-}
+    : open_(std::move(open)), retry_(retry) {}
 
 // The devices go first, outside the lock: a device's thread may be reporting its failure.
 FailoverAudioDriver::~FailoverAudioDriver() {
@@ -56,6 +53,15 @@ void FailoverAudioDriver::detach() {
   if (failed_) failed_->detach();
 }
 
+void FailoverAudioDriver::check_device() {
+  if (!device_ || !device_->has_failed()) return;
+  played_ = played_ || device_->played();
+  failed_ = std::move(device_);
+  next_try_ns_ = monotonic_now_ns() + (played_ ? retry_.after_failure_ns : retry_.never_played_ns);
+}
+
+// A device that only places sound gets the start before the timer ticks, while every element
+// it has to place is still waiting.
 void FailoverAudioDriver::player_started() {
   std::unique_ptr<AudioDevice> let_go;
   {
@@ -63,17 +69,26 @@ void FailoverAudioDriver::player_started() {
     let_go = std::move(failed_);
     const std::int64_t now = monotonic_now_ns();
     if (!device_ && now >= next_try_ns_) open_device(now);
-    if (device_) {
-      device_->player_started();
-    } else {
-      timer_.player_started();
-    }
+    const bool device_ticks = device_ && device_->ticks_player();
+    if (device_) device_->player_started();
+    check_device();
+    if (!device_ticks) timer_.player_started();
   }
+}
+
+void FailoverAudioDriver::elements_queued() {
+  std::unique_ptr<AudioDevice> let_go;
+  std::lock_guard lock(mutex_);
+  if (!device_) return;
+  device_->elements_queued();
+  check_device();
+  let_go = std::move(failed_);
 }
 
 void FailoverAudioDriver::silence() {
   std::lock_guard lock(mutex_);
   if (device_) device_->silence();
+  check_device();
   timer_.silence();
 }
 

@@ -6,7 +6,8 @@
 // start on the timer opens a fresh device first when the last try is long enough ago: 10 s
 // after a device that played, a minute while none ever has (no device at start). A start is
 // the only time it tries, so an idle clock never touches the device, and the sound comes back
-// with the next tune or tick after a sound server restarts. Nothing is ever printed.
+// with the next tune or tick after a sound server restarts. The first try is at the first
+// start, so a clock that never sounds never opens a device. Nothing is ever printed.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,7 @@ struct RetryIntervals {
 
 class FailoverAudioDriver final : public AudioDriver {
  public:
-  // Tries `open` at once, and again on later starts as the intervals allow.
+  // Tries `open` at the first start, and again on later starts as the intervals allow.
   explicit FailoverAudioDriver(AudioDeviceOpener open, RetryIntervals retry = {});
   ~FailoverAudioDriver() override;
   FailoverAudioDriver(const FailoverAudioDriver&) = delete;
@@ -37,6 +38,7 @@ class FailoverAudioDriver final : public AudioDriver {
   void detach() override;
   void player_started() override;
   void silence() override;
+  void elements_queued() override;
   void catch_up() override;
   void set_awaited(bool awaited) override;
 
@@ -50,6 +52,8 @@ class FailoverAudioDriver final : public AudioDriver {
   bool open_device(std::int64_t now_ns);
   // From the device's thread.
   void device_failed(std::int64_t resume_at_ns, bool played);
+  // With the lock held: a device that found its failure in a call is let go.
+  void check_device();
 
   mutable std::mutex mutex_;
   AudioDeviceOpener open_;

@@ -42,7 +42,9 @@ void TimerAudioDriver::player_started() {
   start_at(monotonic_now_ns());
 }
 
+// The thread is woken only when it has ticks to keep in time: a lone tick wakes nothing.
 void TimerAudioDriver::start_at(std::int64_t origin_ns) {
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
     if (ticking_) return;
@@ -50,8 +52,18 @@ void TimerAudioDriver::start_at(std::int64_t origin_ns) {
     ++run_;
     origin_ns_ = origin_ns;
     ticks_done_ = 0;
+    wake = keeps_time();
   }
-  changed_.notify_all();
+  if (wake) changed_.notify_all();
+}
+
+void TimerAudioDriver::elements_queued() {
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    wake = ticking_ && keeps_time();
+  }
+  if (wake) changed_.notify_all();
 }
 
 void TimerAudioDriver::silence() {

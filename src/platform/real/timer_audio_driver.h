@@ -40,6 +40,7 @@ class TimerAudioDriver final : public AudioDriver {
   void start_at(std::int64_t origin_ns);
   // Returns once no tick runs and none will until the next start.
   void silence() override;
+  void elements_queued() override;
   void catch_up() override;
   void set_awaited(bool awaited) override;
 

@@ -72,18 +72,20 @@ void sleep_ms(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// A missing device is tried once at start and then only at a start after the longer interval;
-// while it is missing the timer plays, and the first start after it answers goes to it.
+// A missing device is tried at the first start and then only at a start after the longer
+// interval; while it is missing the timer plays, and the first start after it answers goes
+// to it.
 TEST(AudioFailover, MissingDeviceIsTriedAgainOnlyOnAStartAfterTheLongInterval) {
   DeviceLog log;
   log.refuse = true;
   FailoverAudioDriver driver(scripted_opener(log), quick);
   CountingPlayer player(3);
   driver.attach(player);
-  EXPECT_EQ(log.opens, 1);
-  EXPECT_FALSE(driver.on_device());
+  EXPECT_EQ(log.opens, 0) << "a device opened before anything was to play";
 
   driver.player_started();
+  EXPECT_EQ(log.opens, 1);
+  EXPECT_FALSE(driver.on_device());
   sleep_ms(20);
   driver.catch_up();
   EXPECT_EQ(player.ticks, 3) << "the timer plays while no device does";
@@ -110,8 +112,8 @@ TEST(AudioFailover, FailedDeviceHandsOverOnTimeAndComesBackAfterTheShortInterval
   FailoverAudioDriver driver(scripted_opener(log), quick);
   CountingPlayer player(100);  // about 172 ms of tone
   driver.attach(player);
-  ASSERT_TRUE(driver.on_device());
   driver.player_started();
+  ASSERT_TRUE(driver.on_device());
   EXPECT_EQ(log.starts, 1);
 
   // The device dies, having held 50 ms of sound it had not played: the timer goes on from then.

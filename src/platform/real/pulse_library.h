@@ -1,0 +1,43 @@
+// libpulse, loaded when the clock first looks for a sound server rather than linked: a clock
+// that never looks (sound off, the bell, no tune or tone played yet) maps neither it nor the
+// two dozen libraries it brings, and keeps its resident memory small.
+#pragma once
+
+#include <pulse/pulseaudio.h>
+
+namespace rodev {
+
+// The functions of libpulse that the sound server device calls.
+struct PulseLibrary {
+  decltype(&pa_context_connect) context_connect;
+  decltype(&pa_context_disconnect) context_disconnect;
+  decltype(&pa_context_get_state) context_get_state;
+  decltype(&pa_context_new_with_proplist) context_new_with_proplist;
+  decltype(&pa_context_play_sample) context_play_sample;
+  decltype(&pa_context_unref) context_unref;
+  decltype(&pa_mainloop_dispatch) mainloop_dispatch;
+  decltype(&pa_mainloop_free) mainloop_free;
+  decltype(&pa_mainloop_get_api) mainloop_get_api;
+  decltype(&pa_mainloop_iterate) mainloop_iterate;
+  decltype(&pa_mainloop_new) mainloop_new;
+  decltype(&pa_mainloop_poll) mainloop_poll;
+  decltype(&pa_mainloop_prepare) mainloop_prepare;
+  decltype(&pa_operation_unref) operation_unref;
+  decltype(&pa_proplist_free) proplist_free;
+  decltype(&pa_proplist_new) proplist_new;
+  decltype(&pa_proplist_sets) proplist_sets;
+  decltype(&pa_stream_connect_playback) stream_connect_playback;
+  decltype(&pa_stream_connect_upload) stream_connect_upload;
+  decltype(&pa_stream_disconnect) stream_disconnect;
+  decltype(&pa_stream_finish_upload) stream_finish_upload;
+  decltype(&pa_stream_flush) stream_flush;
+  decltype(&pa_stream_get_state) stream_get_state;
+  decltype(&pa_stream_new) stream_new;
+  decltype(&pa_stream_unref) stream_unref;
+  decltype(&pa_stream_write) stream_write;
+};
+
+// The library, loaded at the first call; null when it is not installed.
+const PulseLibrary* pulse_library();
+
+}  // namespace rodev
