@@ -80,9 +80,9 @@ sleep 3.5  # past the start-up tunes
 
 # The ticks run's sound and screen, stamped.
 parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=5 \
-  --raw 2> /dev/null | python3 "$here/lib/stamped_capture.py" "$work/rec.raw" "$work/rec.stamps" 960 &
+  --raw 2> /dev/null | python3 "$here/../scripts/stamped_capture.py" "$work/rec.raw" "$work/rec.stamps" 960 &
 recorder_pid=$!
-tmux_ pipe-pane -t bench:ticks -o "python3 $here/lib/stamped_capture.py $work/pane.out $work/pane.stamps"
+tmux_ pipe-pane -t bench:ticks -o "python3 $here/../scripts/stamped_capture.py $work/pane.out $work/pane.stamps"
 
 declare -A before
 for name in "${names[@]}"; do before[$name]=$(threads_of "$(cat "$work/$name.pid")"); done
@@ -120,7 +120,7 @@ for name in "${names[@]}" server; do
   awk -v l="$label" -v r=$((r1 - r0)) -v w=$((w1 - w0)) -v s="$seconds" -v m="$rss" 'BEGIN {
     printf "%-28s %12.4f %14.2f %12s\n", l, 100 * r / 1e9 / s, w / s, (m == "-" ? "-" : sprintf("%.1f MiB", m / 1024)) }'
 done
-python3 "$here/lib/sound_offsets.py" "$work/rec.raw" "$work/rec.stamps" "$work/pane.out" \
+python3 "$here/../scripts/sound_offsets.py" "$work/rec.raw" "$work/rec.stamps" "$work/pane.out" \
   "$work/pane.stamps" "ticks window: " | grep ticks
 tmux_ kill-server > /dev/null 2>&1
 
@@ -156,14 +156,14 @@ names=()
 launch chime "$server_env $clock_env $(fake_at 10:14:53)" "$binary"
 sleep 3.5
 parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=5 \
-  --raw 2> /dev/null | python3 "$here/lib/stamped_capture.py" "$work/rec.raw" "$work/rec.stamps" 960 &
+  --raw 2> /dev/null | python3 "$here/../scripts/stamped_capture.py" "$work/rec.raw" "$work/rec.stamps" 960 &
 recorder_pid=$!
-tmux_ pipe-pane -t bench:chime -o "python3 $here/lib/stamped_capture.py $work/pane.out $work/pane.stamps"
+tmux_ pipe-pane -t bench:chime -o "python3 $here/../scripts/stamped_capture.py $work/pane.out $work/pane.stamps"
 sleep 7
 tmux_ pipe-pane -t bench:chime
 pkill -P "$recorder_pid" parec 2> /dev/null
 kill "$recorder_pid" 2> /dev/null
 wait "$recorder_pid" 2> /dev/null
 recorder_pid=
-python3 "$here/lib/sound_offsets.py" "$work/rec.raw" "$work/rec.stamps" "$work/pane.out" \
+python3 "$here/../scripts/sound_offsets.py" "$work/rec.raw" "$work/rec.stamps" "$work/pane.out" \
   "$work/pane.stamps" "quarter chime run: "

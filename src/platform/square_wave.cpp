@@ -37,7 +37,8 @@ void SquareWave::set_frequency(unsigned frequency_hz) {
 
 std::int16_t SquareWave::next_sample() {
   if (period_ == 0) return 0;
-  const std::int16_t sample = 2 * phase_ < period_ ? amplitude_ : static_cast<std::int16_t>(-amplitude_);
+  const std::int16_t sample =
+      2 * phase_ < period_ ? amplitude_ : static_cast<std::int16_t>(-amplitude_);
   phase_ = (phase_ + static_cast<std::uint64_t>(pit_hz)) % period_;
   return sample;
 }

@@ -44,17 +44,21 @@ constexpr std::array<char32_t, 256> glyphs = [] {
 // The table's inverse, sorted by code point for a binary search.
 constexpr std::array<std::pair<char32_t, std::uint8_t>, 256> by_point = [] {
   std::array<std::pair<char32_t, std::uint8_t>, 256> table{};
-  for (int code = 0; code < 256; ++code) table[code] = {glyphs[code], static_cast<std::uint8_t>(code)};
+  for (int code = 0; code < 256; ++code)
+    table[code] = {glyphs[code], static_cast<std::uint8_t>(code)};
   std::sort(table.begin(), table.end());
   return table;
 }();
 
 }  // namespace
 
-char32_t cp437_to_unicode(std::uint8_t code) { return glyphs[code]; }
+char32_t cp437_to_unicode(std::uint8_t code) {
+  return glyphs[code];
+}
 
 std::optional<std::uint8_t> cp437_from_unicode(char32_t point) {
-  const auto found = std::lower_bound(by_point.begin(), by_point.end(), std::pair{point, std::uint8_t{0}});
+  const auto found =
+      std::lower_bound(by_point.begin(), by_point.end(), std::pair{point, std::uint8_t{0}});
   if (found == by_point.end() || found->first != point) return std::nullopt;
   return found->second;
 }

@@ -10,27 +10,24 @@
 namespace rodev {
 namespace {
 
-KeyDecision key(std::string text) { return {KeyDecision::Kind::key, std::move(text)}; }
+KeyDecision key(std::string text) {
+  return {KeyDecision::Kind::key, std::move(text)};
+}
 
 // Keys without a character: the library's names against the PC scan codes.
 constexpr std::array<std::pair<std::string_view, keys::ScanCode>, 34> named_keys = {{
-    {"KEY_UP", keys::up},          {"KEY_DOWN", keys::down},
-    {"KEY_LEFT", keys::left},      {"KEY_RIGHT", keys::right},
-    {"KEY_HOME", keys::home},      {"KEY_END", keys::end},
-    {"KEY_FIND", keys::home},      {"KEY_SELECT", keys::end},
-    {"KEY_IC", keys::insert},      {"KEY_DC", keys::del},
-    {"KEY_PPAGE", keys::page_up},  {"KEY_NPAGE", keys::page_down},
-    {"KEY_F(1)", keys::f1},        {"KEY_F(2)", keys::f2},
-    {"KEY_F(3)", keys::f3},        {"KEY_F(4)", keys::f4},
-    {"KEY_F(5)", keys::f5},        {"KEY_F(6)", keys::f6},
-    {"KEY_F(7)", keys::f7},        {"KEY_F(8)", keys::f8},
-    {"KEY_F(9)", keys::f9},        {"KEY_F(10)", keys::f10},
-    {"KEY_F(11)", keys::f11},      {"KEY_F(12)", keys::f12},
-    {"kLFT5", keys::ctrl_left},    {"kRIT5", keys::ctrl_right},
-    {"kEND5", keys::ctrl_end},     {"kHOM5", keys::ctrl_home},
-    {"kPRV5", keys::ctrl_page_up}, {"kNXT5", keys::ctrl_page_down},
-    {"KEY_A1", keys::home},        {"KEY_C1", keys::end},
-    {"KEY_A3", keys::page_up},     {"KEY_C3", keys::page_down},
+    {"KEY_UP", keys::up},        {"KEY_DOWN", keys::down},      {"KEY_LEFT", keys::left},
+    {"KEY_RIGHT", keys::right},  {"KEY_HOME", keys::home},      {"KEY_END", keys::end},
+    {"KEY_FIND", keys::home},    {"KEY_SELECT", keys::end},     {"KEY_IC", keys::insert},
+    {"KEY_DC", keys::del},       {"KEY_PPAGE", keys::page_up},  {"KEY_NPAGE", keys::page_down},
+    {"KEY_F(1)", keys::f1},      {"KEY_F(2)", keys::f2},        {"KEY_F(3)", keys::f3},
+    {"KEY_F(4)", keys::f4},      {"KEY_F(5)", keys::f5},        {"KEY_F(6)", keys::f6},
+    {"KEY_F(7)", keys::f7},      {"KEY_F(8)", keys::f8},        {"KEY_F(9)", keys::f9},
+    {"KEY_F(10)", keys::f10},    {"KEY_F(11)", keys::f11},      {"KEY_F(12)", keys::f12},
+    {"kLFT5", keys::ctrl_left},  {"kRIT5", keys::ctrl_right},   {"kEND5", keys::ctrl_end},
+    {"kHOM5", keys::ctrl_home},  {"kPRV5", keys::ctrl_page_up}, {"kNXT5", keys::ctrl_page_down},
+    {"KEY_A1", keys::home},      {"KEY_C1", keys::end},         {"KEY_A3", keys::page_up},
+    {"KEY_C3", keys::page_down},
 }};
 
 }  // namespace

@@ -2,8 +2,8 @@
 // a change of the wall clock moves none of them.
 #pragma once
 
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 
 namespace rodev {
 

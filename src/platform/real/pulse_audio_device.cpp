@@ -16,14 +16,13 @@
 
 #ifdef RODEV_HAVE_PULSE
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/real/monotonic_clock.h"
 #include "platform/real/pulse_library.h"
-#include "platform/square_wave.h"
+#include "platform/real/sound_placer.h"
 #include "platform/time_units.h"
 
 namespace rodev {
@@ -33,76 +32,52 @@ constexpr unsigned sample_rate = 48000;
 constexpr std::size_t frame_bytes = sizeof(std::int16_t);
 // How long the server may take to answer when the clock connects or sets up a stream.
 constexpr std::int64_t answer_timeout_ns = 500'000'000;
-// A tone this short, alone in the queue, is played from the sample cache.
-constexpr unsigned longest_cached_ticks = 64;
 constexpr std::size_t most_cached_tones = 8;
-
-// The first sample at or after tick `tick` of a run, counted from the run's start.
-std::int64_t tick_sample(std::int64_t tick) {
-  const wide_int scaled = static_cast<wide_int>(tick) * player_tick_pit * sample_rate;
-  return static_cast<std::int64_t>((scaled + pit_hz - 1) / pit_hz);
-}
-
-std::int64_t samples_ns(std::int64_t samples) {
-  return samples * nanoseconds_per_second / sample_rate;
-}
 
 const pa_sample_spec mono_spec{PA_SAMPLE_S16LE, sample_rate, 1};
 
-class PulseAudioDevice final : public AudioDevice {
+// The server's playback stream and sample cache, on the program's thread.
+class PulseOutput final : public PlacedOutput {
  public:
-  PulseAudioDevice(const PulseLibrary& library, pa_mainloop* loop, pa_context* context)
+  PulseOutput(const PulseLibrary& library, pa_mainloop* loop, pa_context* context)
       : lib(library), loop_(loop), context_(context) {}
-  ~PulseAudioDevice() override;
-  PulseAudioDevice(const PulseAudioDevice&) = delete;
-  PulseAudioDevice& operator=(const PulseAudioDevice&) = delete;
+  ~PulseOutput() override;
+  PulseOutput(const PulseOutput&) = delete;
+  PulseOutput& operator=(const PulseOutput&) = delete;
 
-  void attach(TickedPlayer& player) override { player_ = &player; }
-  void detach() override { player_ = nullptr; }
-  void player_started() override;
-  void elements_queued() override;
-  void silence() override;
-  bool ticks_player() const override { return false; }
-  bool has_failed() const override { return failed_; }
-  bool played() const override { return played_; }
+  bool write(const std::int16_t* samples, std::size_t count) override;
+  void flush() override;
+  bool play_cached(const TickedPlayer::Element& key,
+                   const std::vector<std::int16_t>& samples) override;
+
+  // Sends what is queued and takes in what the server said; false once the server is gone.
+  bool healthy();
+  bool failed() const { return failed_; }
 
  private:
   // A tone in the server's sample cache.
   struct CachedTone {
-    TickedPlayer::Element element;
+    TickedPlayer::Element key;
     std::string name;
   };
 
-  // Runs the loop without blocking: sends what is queued, takes in what the server said.
   void pump();
   // Runs the loop until `done` holds or the server has taken too long; false then.
   template <typename Done>
   bool pump_until(Done done);
-  bool healthy();
-  // Places the elements from `planned_serial_` on, starting at tick `planned_end_tick_`.
-  void place_waiting();
-  bool place_cached(const TickedPlayer::Element& element);
-  const CachedTone* cached(const TickedPlayer::Element& element);
+  const CachedTone* cached(const TickedPlayer::Element& key,
+                           const std::vector<std::int16_t>& samples);
   bool open_stream();
-  void write_to_stream(std::int64_t first_tick, const std::vector<TickedPlayer::Element>& elements);
 
   const PulseLibrary& lib;
   pa_mainloop* loop_;
   pa_context* context_;
   pa_stream* stream_ = nullptr;
-  TickedPlayer* player_ = nullptr;
-  bool failed_ = false;
-  bool played_ = false;
-  SquareWave wave_{sample_rate};
-  std::vector<std::int16_t> samples_;
   std::vector<CachedTone> cache_;
-  std::int64_t run_origin_ns_ = 0;      // the start of the player's run
-  std::uint64_t planned_serial_ = 0;    // the next element to place
-  std::int64_t planned_end_tick_ = 1;   // the tick of the run at which it starts
-  std::int64_t stream_ends_ns_ = 0;     // when what the stream holds will have sounded
+  bool failed_ = false;
 };
 
-PulseAudioDevice::~PulseAudioDevice() {
+PulseOutput::~PulseOutput() {
   if (stream_ != nullptr) {
     lib.stream_disconnect(stream_);
     lib.stream_unref(stream_);
@@ -112,13 +87,13 @@ PulseAudioDevice::~PulseAudioDevice() {
   lib.mainloop_free(loop_);
 }
 
-void PulseAudioDevice::pump() {
+void PulseOutput::pump() {
   for (int round = 0; round < 4 && lib.mainloop_iterate(loop_, 0, nullptr) > 0; ++round) {
   }
 }
 
 template <typename Done>
-bool PulseAudioDevice::pump_until(Done done) {
+bool PulseOutput::pump_until(Done done) {
   const std::int64_t give_up = monotonic_now_ns() + answer_timeout_ns;
   while (!done()) {
     const std::int64_t left = give_up - monotonic_now_ns();
@@ -129,7 +104,7 @@ bool PulseAudioDevice::pump_until(Done done) {
   return true;
 }
 
-bool PulseAudioDevice::healthy() {
+bool PulseOutput::healthy() {
   if (failed_) return false;
   pump();
   failed_ = lib.context_get_state(context_) != PA_CONTEXT_READY ||
@@ -137,100 +112,67 @@ bool PulseAudioDevice::healthy() {
   return !failed_;
 }
 
-void PulseAudioDevice::player_started() {
-  if (player_ == nullptr || !healthy()) return;
-  run_origin_ns_ = monotonic_now_ns();
-  planned_serial_ = player_->next_serial();
-  planned_end_tick_ = 1;
-  TickedPlayer::Element only;
-  const bool alone = player_->end_serial() - planned_serial_ == 1 &&
-                     player_->waiting_element(planned_serial_, only);
-  if (alone && only.frequency_hz != 0 && only.ticks <= longest_cached_ticks &&
-      place_cached(only)) {
-    ++planned_serial_;
-    planned_end_tick_ += only.ticks;
-    return;
+bool PulseOutput::write(const std::int16_t* samples, std::size_t count) {
+  if (failed_ || (stream_ == nullptr && !open_stream())) return false;
+  if (lib.stream_write(stream_, samples, count * frame_bytes, nullptr, 0, PA_SEEK_RELATIVE) != 0) {
+    failed_ = true;
+    return false;
   }
-  place_waiting();
+  pump();
+  return true;
 }
 
-void PulseAudioDevice::elements_queued() {
-  if (player_ == nullptr || !healthy()) return;
-  place_waiting();
-}
-
-void PulseAudioDevice::silence() {
-  planned_serial_ = player_ != nullptr ? player_->end_serial() : planned_serial_;
-  if (stream_ == nullptr || failed_ || stream_ends_ns_ <= monotonic_now_ns()) return;
-  stream_ends_ns_ = 0;
+void PulseOutput::flush() {
+  if (failed_ || stream_ == nullptr) return;
   if (pa_operation* flushing = lib.stream_flush(stream_, nullptr, nullptr)) {
     lib.operation_unref(flushing);
   }
   pump();
 }
 
-void PulseAudioDevice::place_waiting() {
-  std::vector<TickedPlayer::Element> elements;
-  const std::int64_t first_tick = planned_end_tick_;
-  for (TickedPlayer::Element element; player_->waiting_element(planned_serial_, element);) {
-    elements.push_back(element);
-    ++planned_serial_;
-    planned_end_tick_ += element.ticks;
-  }
-  // Elements that started before they could be placed (none, as the program's thread both
-  // queues and places) are skipped with the ticks they took.
-  planned_serial_ = std::max(planned_serial_, player_->next_serial());
-  if (elements.empty()) return;
-  if (stream_ == nullptr && !open_stream()) return;
-  write_to_stream(first_tick, elements);
+bool PulseOutput::play_cached(const TickedPlayer::Element& key,
+                              const std::vector<std::int16_t>& samples) {
+  if (failed_) return false;
+  const CachedTone* tone = cached(key, samples);
+  if (tone == nullptr) return false;
+  pa_operation* playing = lib.context_play_sample(context_, tone->name.c_str(), nullptr,
+                                                  PA_VOLUME_NORM, nullptr, nullptr);
+  if (playing == nullptr) return false;
+  lib.operation_unref(playing);
+  pump();
+  return true;
 }
 
-const PulseAudioDevice::CachedTone* PulseAudioDevice::cached(const TickedPlayer::Element& element) {
+// Uploaded at its first use, a few round trips to the server, and kept for the run.
+const PulseOutput::CachedTone* PulseOutput::cached(const TickedPlayer::Element& key,
+                                                   const std::vector<std::int16_t>& samples) {
   for (const CachedTone& tone : cache_) {
-    if (tone.element.frequency_hz == element.frequency_hz && tone.element.ticks == element.ticks) {
-      return &tone;
-    }
+    if (tone.key.frequency_hz == key.frequency_hz && tone.key.ticks == key.ticks) return &tone;
   }
   if (cache_.size() == most_cached_tones) return nullptr;
-  // The tone as the player would sound it from tick 1 of a run.
-  const auto count = static_cast<std::size_t>(tick_sample(1 + element.ticks) - tick_sample(1));
-  samples_.assign(count, 0);
-  SquareWave wave(sample_rate);
-  wave.render_tone(samples_.data(), count, element.frequency_hz);
   char name[48];
-  std::snprintf(name, sizeof name, "rodev-ezavu-%u-%u", element.frequency_hz, element.ticks);
-  const std::size_t bytes = count * frame_bytes;
+  std::snprintf(name, sizeof name, "rodev-ezavu-%u-%u", key.frequency_hz, key.ticks);
+  const std::size_t bytes = samples.size() * frame_bytes;
   pa_stream* upload = lib.stream_new(context_, name, &mono_spec, nullptr);
   if (upload == nullptr) return nullptr;
   bool uploaded = false;
   if (lib.stream_connect_upload(upload, bytes) == 0 &&
       pump_until([this, upload] { return lib.stream_get_state(upload) != PA_STREAM_CREATING; }) &&
       lib.stream_get_state(upload) == PA_STREAM_READY &&
-      lib.stream_write(upload, samples_.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) == 0 &&
+      lib.stream_write(upload, samples.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) == 0 &&
       lib.stream_finish_upload(upload) == 0) {
-    uploaded = pump_until([this, upload] { return lib.stream_get_state(upload) == PA_STREAM_TERMINATED; });
+    uploaded =
+        pump_until([this, upload] { return lib.stream_get_state(upload) == PA_STREAM_TERMINATED; });
   }
   lib.stream_unref(upload);
   if (!uploaded) return nullptr;
-  cache_.push_back({element, name});
+  cache_.push_back({key, name});
   return &cache_.back();
-}
-
-bool PulseAudioDevice::place_cached(const TickedPlayer::Element& element) {
-  const CachedTone* tone = cached(element);
-  if (tone == nullptr) return false;
-  pa_operation* playing =
-      lib.context_play_sample(context_, tone->name.c_str(), nullptr, PA_VOLUME_NORM, nullptr, nullptr);
-  if (playing == nullptr) return false;
-  lib.operation_unref(playing);
-  pump();
-  played_ = true;
-  return true;
 }
 
 // The stream keeps no sound of its own: it starts at the first frame written and stops when
 // it runs dry, and nobody asks the server for timing updates.
-bool PulseAudioDevice::open_stream() {
+bool PulseOutput::open_stream() {
   stream_ = lib.stream_new(context_, "rodev-ezavu", &mono_spec, nullptr);
   if (stream_ == nullptr) {
     failed_ = true;
@@ -244,44 +186,39 @@ bool PulseAudioDevice::open_stream() {
   attributes.fragsize = static_cast<std::uint32_t>(-1);
   const bool ready =
       lib.stream_connect_playback(stream_, nullptr, &attributes, PA_STREAM_NOFLAGS, nullptr,
-                                 nullptr) == 0 &&
+                                  nullptr) == 0 &&
       pump_until([this] { return lib.stream_get_state(stream_) != PA_STREAM_CREATING; }) &&
       lib.stream_get_state(stream_) == PA_STREAM_READY;
   if (!ready) failed_ = true;
   return ready;
 }
 
-// Placed right behind what the stream still holds, or, when it has run dry, after the silence
-// that puts the first element at its tick.
-void PulseAudioDevice::write_to_stream(std::int64_t first_tick,
-                                       const std::vector<TickedPlayer::Element>& elements) {
-  const std::int64_t now = monotonic_now_ns();
-  std::int64_t lead = 0;
-  if (stream_ends_ns_ <= now) {
-    const std::int64_t due_ns = run_origin_ns_ + samples_ns(tick_sample(first_tick));
-    lead = std::max<std::int64_t>(0, (due_ns - now) * sample_rate / nanoseconds_per_second);
-    stream_ends_ns_ = now;
-    wave_.render_tone(nullptr, 0, 0);  // after silence the generator starts a fresh cycle
+class PulseAudioDevice final : public AudioDevice {
+ public:
+  PulseAudioDevice(const PulseLibrary& library, pa_mainloop* loop, pa_context* context)
+      : output_(library, loop, context), placer_(output_, sample_rate) {}
+
+  void attach(TickedPlayer& player) override { player_ = &player; }
+  void detach() override { player_ = nullptr; }
+  void player_started() override {
+    if (player_ != nullptr && output_.healthy()) placer_.run_started(*player_, monotonic_now_ns());
   }
-  std::int64_t tick = first_tick;
-  const std::int64_t total = tick_sample(planned_end_tick_) - tick_sample(first_tick) + lead;
-  samples_.assign(static_cast<std::size_t>(total), 0);
-  std::int16_t* out = samples_.data() + lead;
-  for (const TickedPlayer::Element& element : elements) {
-    const std::int64_t count = tick_sample(tick + element.ticks) - tick_sample(tick);
-    wave_.render_tone(out, static_cast<std::size_t>(count), element.frequency_hz);
-    out += count;
-    tick += element.ticks;
+  void elements_queued() override {
+    if (player_ != nullptr && output_.healthy())
+      placer_.elements_queued(*player_, monotonic_now_ns());
   }
-  if (lib.stream_write(stream_, samples_.data(), samples_.size() * frame_bytes, nullptr, 0,
-                      PA_SEEK_RELATIVE) != 0) {
-    failed_ = true;
-    return;
+  void silence() override {
+    if (player_ != nullptr) placer_.silence(*player_, monotonic_now_ns());
   }
-  stream_ends_ns_ += samples_ns(total);
-  pump();
-  played_ = true;
-}
+  bool ticks_player() const override { return false; }
+  bool has_failed() const override { return output_.failed(); }
+  bool played() const override { return placer_.placed_any(); }
+
+ private:
+  PulseOutput output_;
+  SoundPlacer placer_;
+  TickedPlayer* player_ = nullptr;
+};
 
 }  // namespace
 

@@ -69,7 +69,9 @@ const PulseLibrary* pulse_library() {
 
 namespace rodev {
 
-const PulseLibrary* pulse_library() { return nullptr; }
+const PulseLibrary* pulse_library() {
+  return nullptr;
+}
 
 }  // namespace rodev
 

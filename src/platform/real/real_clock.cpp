@@ -7,13 +7,11 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/time_units.h"
-
 #include "platform/clock_texts.h"
+#include "platform/time_units.h"
 
 namespace rodev {
 namespace {
-
 
 std::int64_t machine_realtime_ns() {
   timespec now{};
@@ -63,11 +61,14 @@ class RealClock final : public SystemClock {
 }  // namespace
 
 ClockMode clock_mode_from_setting(const char* setting) {
-  if (setting != nullptr && std::string_view(setting) == "private") return ClockMode::private_offset;
+  if (setting != nullptr && std::string_view(setting) == "private")
+    return ClockMode::private_offset;
   return ClockMode::system;
 }
 
-std::unique_ptr<SystemClock> open_clock(ClockMode mode) { return std::make_unique<RealClock>(mode); }
+std::unique_ptr<SystemClock> open_clock(ClockMode mode) {
+  return std::make_unique<RealClock>(mode);
+}
 
 std::unique_ptr<SystemClock> open_real_clock() {
   return open_clock(clock_mode_from_setting(std::getenv("RODEV_EZAVU_CLOCK")));

@@ -13,8 +13,8 @@
 #include <map>
 #include <utility>
 
-#include "platform/real/colour_support.h"
 #include "platform/cell_grid.h"
+#include "platform/real/colour_support.h"
 
 namespace rodev {
 

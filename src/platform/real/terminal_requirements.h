@@ -12,10 +12,10 @@ namespace rodev {
 struct TerminalFacts {
   bool input_is_terminal = false;
   bool output_is_terminal = false;
-  const char* term = nullptr;         // TERM, or null when unset
-  int description_status = 1;         // setupterm's errret: 1 found, 0 unknown, -1 no database
-  bool can_address_cursor = false;    // the description has cursor addressing
-  bool can_clear = false;             // and a way to clear the screen
+  const char* term = nullptr;       // TERM, or null when unset
+  int description_status = 1;       // setupterm's errret: 1 found, 0 unknown, -1 no database
+  bool can_address_cursor = false;  // the description has cursor addressing
+  bool can_clear = false;           // and a way to clear the screen
 };
 
 // Why the terminal cannot be used, as one line, or nothing when it can.

@@ -16,7 +16,8 @@ TEST(AltKeys, LettersAndDigitsBecomeScanCodes) {
   for (const Case& c : cases) {
     const KeyDecision decision = decode_alt_character(c.typed);
     EXPECT_EQ(decision.kind, KeyDecision::Kind::key) << static_cast<char>(c.typed);
-    EXPECT_EQ(decision.text, std::string({'\0', static_cast<char>(c.scan)})) << static_cast<char>(c.typed);
+    EXPECT_EQ(decision.text, std::string({'\0', static_cast<char>(c.scan)}))
+        << static_cast<char>(c.typed);
   }
   // Anything else is the character alone.
   EXPECT_EQ(decode_alt_character(';').text, ";");

@@ -1,20 +1,22 @@
 // The machine's clock in its private mode (set inside the program only) and reading it.
 // No test here sets the operating system's clock.
-#include <gtest/gtest.h>
+#include "platform/real/real_clock.h"
 
+#include <gtest/gtest.h>
 #include <time.h>
 
 #include <cmath>
 #include <string>
 
-#include "platform/real/real_clock.h"
 #include "support/time_zone_guard.h"
 
 namespace rodev::testing {
 namespace {
 
 // Seconds since midnight of a reading, as a double.
-double seconds_of(const ClockReading& reading) { return reading.seconds_since_midnight; }
+double seconds_of(const ClockReading& reading) {
+  return reading.seconds_since_midnight;
+}
 
 // The mode each setting of RODEV_EZAVU_CLOCK chooses.
 TEST(RealClock, ModeFromSetting) {
@@ -75,16 +77,17 @@ TEST_P(PrivateRefusalTest, RefusedAndUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, PrivateRefusalTest,
-    ::testing::Values(Refusal{"24:00", [](SystemClock& c) { return c.set_time(24, 0, 0, 0); }},
-                      Refusal{"12:60", [](SystemClock& c) { return c.set_time(12, 60, 0, 0); }},
-                      Refusal{"12:00:60", [](SystemClock& c) { return c.set_time(12, 0, 60, 0); }},
-                      Refusal{"-1:00", [](SystemClock& c) { return c.set_time(-1, 0, 0, 0); }},
-                      Refusal{"2023-02-29", [](SystemClock& c) { return c.set_date(2023, 2, 29); }},
-                      Refusal{"2024-04-31", [](SystemClock& c) { return c.set_date(2024, 4, 31); }},
-                      Refusal{"2024-13-01", [](SystemClock& c) { return c.set_date(2024, 13, 1); }},
-                      Refusal{"2024-00-10", [](SystemClock& c) { return c.set_date(2024, 0, 10); }},
-                      Refusal{"1979-12-31", [](SystemClock& c) { return c.set_date(1979, 12, 31); }},
-                      Refusal{"2100-01-01", [](SystemClock& c) { return c.set_date(2100, 1, 1); }}));
+    ::testing::Values(
+        Refusal{"24:00", [](SystemClock& c) { return c.set_time(24, 0, 0, 0); }},
+        Refusal{"12:60", [](SystemClock& c) { return c.set_time(12, 60, 0, 0); }},
+        Refusal{"12:00:60", [](SystemClock& c) { return c.set_time(12, 0, 60, 0); }},
+        Refusal{"-1:00", [](SystemClock& c) { return c.set_time(-1, 0, 0, 0); }},
+        Refusal{"2023-02-29", [](SystemClock& c) { return c.set_date(2023, 2, 29); }},
+        Refusal{"2024-04-31", [](SystemClock& c) { return c.set_date(2024, 4, 31); }},
+        Refusal{"2024-13-01", [](SystemClock& c) { return c.set_date(2024, 13, 1); }},
+        Refusal{"2024-00-10", [](SystemClock& c) { return c.set_date(2024, 0, 10); }},
+        Refusal{"1979-12-31", [](SystemClock& c) { return c.set_date(1979, 12, 31); }},
+        Refusal{"2100-01-01", [](SystemClock& c) { return c.set_date(2100, 1, 1); }}));
 
 // The system mode reads the machine's real-time clock (only read here, never set).
 TEST(RealClock, SystemModeReadsTheMachineClock) {
