@@ -8,7 +8,6 @@ function(rodev_set_options target)
   if(RODEV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
 if(RODEV_SANITIZE)

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "menu/run_menu.h"
+#include "core/run_menu.h"
 #include "support/program_fixture.h"
 
 namespace {

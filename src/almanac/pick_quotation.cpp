@@ -12,8 +12,8 @@ float quotation_entry_for(float r) {
   return n;
 }
 
-void pick_quotation(ClockState& state, RandomSource& random) {
-  state.quote_index = quotation_entry_for(random.next());
+float pick_quotation(RandomSource& random) {
+  return quotation_entry_for(random.next());
 }
 
 }  // namespace rodev

@@ -8,7 +8,7 @@
 
 #include "almanac/almanac.h"
 #include "almanac/almanac_tables.h"
-#include "core/colour_scheme.h"
+#include "state/colour_scheme.h"
 #include "screen/clock_face.h"
 #include "screen/console.h"
 

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "almanac/pick_quotation.h"
-#include "menu/run_menu.h"
+#include "core/run_menu.h"
 #include "screen/blank_rows.h"
 #include "screen/clock_face.h"
 #include "screen/readouts.h"
+#include "core/minute_rollover.h"
 #include "sound/chimes.h"
 
 namespace rodev {
@@ -113,7 +114,7 @@ CycleStep poll_clock(Program& program) {
       state.handed_over_minute.clear();
       return run_menu(program);
     }
-    sound_tick(program);
+    sound_tick(program.sound, state);
   }
 }
 
@@ -125,7 +126,7 @@ void main_cycle(Program& program) {
     if (step == CycleStep::new_almanac) {
       const ClockReading reading = program.platform.clock.read();
       compute_almanac(program.almanac, program.tables, reading.date_text, reading.time_text);
-      pick_quotation(program.state, program.platform.random);
+      program.state.quote_index = pick_quotation(program.platform.random);
     }
   }
 }

@@ -2,7 +2,7 @@
 // routine it handed control to asks for something else.
 #pragma once
 
-#include "core/cycle_step.h"
+#include "state/cycle_step.h"
 #include "core/program.h"
 
 namespace rodev {

@@ -4,7 +4,7 @@
 
 #include "almanac/almanac.h"
 #include "almanac/almanac_tables.h"
-#include "core/clock_state.h"
+#include "state/clock_state.h"
 #include "platform/platform.h"
 #include "screen/console.h"
 #include "sound/tune_player.h"

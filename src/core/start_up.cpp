@@ -16,7 +16,7 @@ void start_up(Program& program, std::string_view command_text) {
   program.console.wait_or_key(1);
   const ClockReading reading = program.platform.clock.read();
   compute_almanac(program.almanac, program.tables, reading.date_text, reading.time_text);
-  pick_quotation(program.state, program.platform.random);
+  program.state.quote_index = pick_quotation(program.platform.random);
   main_cycle(program);
   quit_program(program);
 }

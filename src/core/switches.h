@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/clock_state.h"
+#include "state/clock_state.h"
 
 namespace rodev {
 

@@ -12,8 +12,7 @@ std::string alarm_time_from_item(const std::string& typed) {
   return (short_hour ? "0" : "") + typed + ":35";
 }
 
-void set_alarm(Program& program) {
-  Console& console = program.console;
+void set_alarm(Console& console, ClockState& state) {
   // The old alarm stays whole until a new time and a message that fits are both typed.
   std::string time_text;
   std::string message;
@@ -25,8 +24,8 @@ void set_alarm(Program& program) {
         console.prompt_and_read_item("Enter Alarm Time in this format, hh:mm, (Use 24-hour format): "));
     message = type_in_message_box(console);
   } while (message.size() > message_limit);
-  program.state.alarm_time = std::move(time_text);
-  program.state.alarm_message = std::move(message);
+  state.alarm_time = std::move(time_text);
+  state.alarm_message = std::move(message);
 }
 
 }  // namespace rodev

@@ -7,7 +7,8 @@
 
 #include <string>
 
-#include "core/program.h"
+#include "screen/console.h"
+#include "state/clock_state.h"
 
 namespace rodev {
 
@@ -16,6 +17,6 @@ std::string alarm_time_from_item(const std::string& typed);
 
 // Asks for the alarm time and then the alarm message, again from the time while the message
 // is longer than 60 characters.
-void set_alarm(Program& program);
+void set_alarm(Console& console, ClockState& state);
 
 }  // namespace rodev

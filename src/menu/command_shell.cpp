@@ -45,17 +45,16 @@ std::string one_line(std::string text) {
 
 }  // namespace
 
-void run_command_shell(Program& program) {
-  Console& console = program.console;
+void run_command_shell(Console& console, TunePlayer& sound, Platform& platform) {
   console.clear_screen();
   console.move_cursor(2, 2);
   console.write_text("Type EXIT to return to Rodev Ezavu.", true);
-  program.sound.stop_sound();
+  sound.stop_sound();
   console.present();  // the notice is on the screen before the terminal is handed over
   ShellOutcome outcome;
   {
-    ReleasedTerminal released(program.platform.terminal);
-    outcome = program.platform.shell.run_interactive_shell();
+    ReleasedTerminal released(platform.terminal);
+    outcome = platform.shell.run_interactive_shell();
     released.reclaim_now();
   }
   if (outcome.started) return;

@@ -32,14 +32,14 @@ std::string type_in_message_box(Console& console) {
   return line;
 }
 
-void enter_screen_message(Program& program) {
+void enter_screen_message(Console& console, ClockState& state) {
   // The state only ever holds an accepted message, even if the program ends mid-entry.
   std::string message;
   do {
-    program.state.alarm_ringing = 0;
-    message = type_in_message_box(program.console);
+    state.alarm_ringing = 0;
+    message = type_in_message_box(console);
   } while (message.size() > message_limit);
-  program.state.screen_message = std::move(message);
+  state.screen_message = std::move(message);
 }
 
 }  // namespace rodev

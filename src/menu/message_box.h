@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <string>
 
-#include "core/program.h"
 #include "screen/console.h"
+#include "state/clock_state.h"
 
 namespace rodev {
 
@@ -21,6 +21,6 @@ inline constexpr std::size_t message_limit = 60;
 std::string type_in_message_box(Console& console);
 
 // Menu command 1: takes a message of at most 60 characters as the screen message.
-void enter_screen_message(Program& program);
+void enter_screen_message(Console& console, ClockState& state);
 
 }  // namespace rodev

@@ -33,9 +33,7 @@ bool refuse(Console& console) {
 
 }  // namespace
 
-bool enter_time_and_date(Program& program) {
-  Console& console = program.console;
-  SystemClock& clock = program.platform.clock;
+bool enter_time_and_date(Console& console, SystemClock& clock, Almanac& almanac) {
   console.clear_screen();
   console.move_cursor(10, prompt_column);
   const std::string time_text = console.prompt_and_read_item("Enter new time (hh:mm:ss): ");
@@ -43,7 +41,7 @@ bool enter_time_and_date(Program& program) {
   console.move_cursor(11, prompt_column);
   const std::string date_text = console.prompt_and_read_item("Enter new date (mm/dd/yy): ");
   if (!date_text.empty() && !set_date_from(clock, date_text)) return refuse(console);
-  program.almanac.declination_text.clear();
+  almanac.declination_text.clear();
   return true;
 }
 

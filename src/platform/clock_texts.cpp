@@ -3,17 +3,18 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/time_units.h"
+
 namespace rodev {
 namespace {
 
-constexpr std::int64_t ns_per_second = 1'000'000'000;
 
 // Splits ns since the epoch into whole seconds (rounded down) and the rest.
 void split(std::int64_t realtime_ns, std::time_t& seconds, std::int64_t& rest_ns) {
-  seconds = static_cast<std::time_t>(realtime_ns / ns_per_second);
-  rest_ns = realtime_ns % ns_per_second;
+  seconds = static_cast<std::time_t>(realtime_ns / nanoseconds_per_second);
+  rest_ns = realtime_ns % nanoseconds_per_second;
   if (rest_ns < 0) {
-    rest_ns += ns_per_second;
+    rest_ns += nanoseconds_per_second;
     --seconds;
   }
 }
@@ -37,7 +38,7 @@ std::optional<std::int64_t> make_local(std::tm wanted, std::int64_t hundredths) 
     return std::nullopt;
   }
   // An hour that a daylight-saving change skips moves by an hour; that is the zone's answer, keep it.
-  return static_cast<std::int64_t>(seconds) * ns_per_second + hundredths * 10'000'000;
+  return static_cast<std::int64_t>(seconds) * nanoseconds_per_second + hundredths * nanoseconds_per_hundredth;
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ ClockReading clock_reading_at(std::int64_t realtime_ns) {
   // Round to the nearest second by hundredths, carrying into minutes and hours but not into
   // the date: the last half second of a day reads 24:00:00.
   int hour = parts.tm_hour, minute = parts.tm_min, second = parts.tm_sec;
-  if (rest_ns / 10'000'000 >= 50) {
+  if (rest_ns / nanoseconds_per_hundredth >= 50) {
     if (++second == 60) {
       second = 0;
       if (++minute == 60) {
@@ -70,7 +71,7 @@ ClockReading clock_reading_at(std::int64_t realtime_ns) {
   reading.time_text = time_text;
   reading.date_text = date_text;
   const double since_midnight =
-      parts.tm_hour * 3600.0 + parts.tm_min * 60.0 + parts.tm_sec + rest_ns / 1e9;
+      parts.tm_hour * 3600.0 + parts.tm_min * 60.0 + parts.tm_sec + static_cast<double>(rest_ns) / nanoseconds_per_second;
   reading.seconds_since_midnight = static_cast<float>(since_midnight);
   return reading;
 }

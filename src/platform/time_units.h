@@ -17,6 +17,8 @@ inline constexpr std::int64_t pit_hz = 1193180;
 inline constexpr std::int64_t player_tick_pit = 2048;
 inline constexpr std::int64_t system_clock_tick_pit = 65536;
 inline constexpr std::int64_t nanoseconds_per_second = 1'000'000'000;
+inline constexpr std::int64_t nanoseconds_per_hundredth = 10'000'000;
+inline constexpr std::int64_t nanoseconds_per_millisecond = 1'000'000;
 
 // Nanoseconds in `pit` pit units, rounded down.
 constexpr std::int64_t pit_to_ns(std::int64_t pit) {

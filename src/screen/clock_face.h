@@ -12,7 +12,7 @@
 
 #include "almanac/almanac.h"
 #include "almanac/almanac_tables.h"
-#include "core/colour_scheme.h"
+#include "state/colour_scheme.h"
 #include "screen/console.h"
 
 namespace rodev {

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "platform/terminal.h"
-#include "screen/cell_grid.h"
+#include "platform/cell_grid.h"
 
 namespace rodev {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "almanac/almanac.h"
-#include "core/clock_state.h"
+#include "state/clock_state.h"
 #include "screen/console.h"
 
 namespace rodev {

@@ -1,14 +1,14 @@
-// Every sound the clock makes, and the minute rollover that decides the chimes.
+// Every sound the clock makes, and the chime that ends each quarter.
 //
 // The tunes are texts in the music notation, the tones a frequency and a duration in system
-// clock ticks. The rollover takes over the last two seconds of each minute from the main
-// cycle: it shows them, then chimes the quarter, or strikes the hour, or beeps the minute.
+// clock ticks.
 #pragma once
 
 #include <string_view>
 
-#include "core/cycle_step.h"
-#include "core/program.h"
+#include "almanac/almanac_tables.h"
+#include "sound/tune_player.h"
+#include "state/clock_state.h"
 
 namespace rodev {
 
@@ -32,14 +32,14 @@ inline constexpr std::string_view midnight_notice = "-New Date; re-boot-";
 // The notice goes only onto a screen message shorter than this, so it stays in its box.
 inline constexpr std::size_t midnight_notice_limit = 41;
 
-// The tick after a one-second wait, unless the ticks are off.
-void sound_tick(Program& program);
+// The chime that ends the quarter whose last minute is `minute` ("14", "29", "44" or "59"),
+// or empty for other minutes.
+std::string_view quarter_tune(std::string_view minute);
 
-// The last two seconds of a minute, handed over at the poll's second 58 or 59: shows them,
-// reads the new minute and chimes, strikes or beeps. `new_almanac` after the full hour.
-CycleStep minute_rollover(Program& program);
+// The tick after a one-second wait, unless the ticks are off.
+void sound_tick(TunePlayer& sound, const ClockState& state);
 
 // The strokes of the hour just read (and the midnight notice), unless the chimes are off.
-void strike_hour(Program& program);
+void strike_hour(TunePlayer& sound, ClockState& state, const AlmanacTables& tables);
 
 }  // namespace rodev

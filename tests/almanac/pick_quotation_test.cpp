@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 
-#include "core/clock_state.h"
 #include "platform/sim/sim_platform.h"
 
 namespace rodev {
@@ -30,11 +29,9 @@ TEST(PickQuotation, DrawsNearTheEnds) {
       {0.989f, 197},   // the split pair
   };
   for (const Case c : cases) {
-    ClockState state;
     SimRandom random;
     random.scripted = {c.r, 0.75f};
-    pick_quotation(state, random);
-    EXPECT_EQ(state.quote_index, c.entry) << "r = " << c.r;
+    EXPECT_EQ(pick_quotation(random), c.entry) << "r = " << c.r;
     EXPECT_EQ(random.scripted.size(), 1u) << "one draw per pick";
   }
 }

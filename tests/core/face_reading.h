@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/cell_grid.h"
+#include "platform/cell_grid.h"
 
 namespace rodev::testing {
 

@@ -94,7 +94,7 @@ struct ShellFixture : ::testing::Test {
 TEST_F(ShellFixture, NoticeShownThenShellInTheReleasedTerminal) {
   std::vector<std::string> screen_in_shell;
   shell.during = [&] { screen_in_shell = screen_rows_of(console.cells()); };
-  run_command_shell(program);
+  run_command_shell(console, sound, platform);
   EXPECT_EQ(log, (std::vector<std::string>{"notice shown", "release", "shell", "reclaim"}));
   EXPECT_EQ(screen_in_shell, screen_rows_with({{2, 2, notice}}));
   EXPECT_EQ(cells_not_in(console.cells(), 14, 1), 0);
@@ -111,7 +111,7 @@ TEST_F(ShellFixture, SoundStopsBeforeTheShell) {
     silent_in_shell = !world.player_running() &&
                       (world.tone_changes().empty() || world.tone_changes().back().frequency_hz == 0);
   };
-  run_command_shell(program);
+  run_command_shell(console, sound, platform);
   EXPECT_TRUE(silent_in_shell);
 }
 
@@ -126,7 +126,7 @@ TEST_F(ShellFixture, FailureIsToldOnOneLine) {
     }
   };
   const std::int64_t before = world.now_pit();
-  run_command_shell(program);
+  run_command_shell(console, sound, platform);
   ASSERT_GE(log.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 4),
             (std::vector<std::string>{"notice shown", "release", "shell", "reclaim"}));
@@ -138,7 +138,7 @@ TEST_F(ShellFixture, FailureIsToldOnOneLine) {
 TEST_F(ShellFixture, LongFailureTextStaysOnOneLine) {
   shell.outcome = ShellOutcome{false, "first\nsecond " + std::string(200, 'x')};
   world.type_at(seconds_to_pit(0.5), "k");  // a key cuts the pause short
-  run_command_shell(program);
+  run_command_shell(console, sound, platform);
   int rows_with_text = 0;
   for (int row = 3; row <= 25; ++row) {
     if (console.cells().row_text(row) != std::string(80, ' ')) ++rows_with_text;
@@ -150,7 +150,7 @@ TEST_F(ShellFixture, LongFailureTextStaysOnOneLine) {
 // Whatever ends the shell's run, the terminal is taken back.
 TEST_F(ShellFixture, TerminalTakenBackWhenTheShellThrows) {
   shell.during = [] { throw std::runtime_error("lost"); };
-  EXPECT_THROW(run_command_shell(program), std::runtime_error);
+  EXPECT_THROW(run_command_shell(console, sound, platform), std::runtime_error);
   EXPECT_EQ(log, (std::vector<std::string>{"notice shown", "release", "shell", "reclaim"}));
 }
 

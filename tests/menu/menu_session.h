@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/cycle_step.h"
-#include "menu/run_menu.h"
+#include "state/cycle_step.h"
+#include "core/run_menu.h"
 #include "menu_test_support.h"
 #include "scripted_user.h"
 #include "support/program_fixture.h"

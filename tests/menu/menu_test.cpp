@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/run_menu.h"
+#include "core/run_menu.h"
 #include "menu_session.h"
 #include "menu_test_support.h"
 #include "platform/key_codes.h"

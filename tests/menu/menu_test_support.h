@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/cell_grid.h"
+#include "platform/cell_grid.h"
 
 namespace rodev::testing {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/sim/sim_platform.h"
-#include "screen/cell_grid.h"
+#include "platform/cell_grid.h"
 #include "support/program_fixture.h"
 
 namespace rodev::testing {

@@ -7,17 +7,18 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/time_units.h"
+
 #include "platform/clock_texts.h"
 
 namespace rodev {
 namespace {
 
-constexpr std::int64_t ns_per_second = 1'000'000'000;
 
 std::int64_t machine_realtime_ns() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * ns_per_second + now.tv_nsec;
+  return static_cast<std::int64_t>(now.tv_sec) * nanoseconds_per_second + now.tv_nsec;
 }
 
 class RealClock final : public SystemClock {
@@ -50,8 +51,8 @@ class RealClock final : public SystemClock {
     // Keep the time that passed since `now` was read, so the setting is not late by it.
     const std::int64_t target = *wanted + (machine_realtime_ns() - now);
     timespec setting{};
-    setting.tv_sec = static_cast<time_t>(target / ns_per_second);
-    setting.tv_nsec = static_cast<long>(target % ns_per_second);
+    setting.tv_sec = static_cast<time_t>(target / nanoseconds_per_second);
+    setting.tv_nsec = static_cast<long>(target % nanoseconds_per_second);
     return clock_settime(CLOCK_REALTIME, &setting) == 0;
   }
 

@@ -22,6 +22,7 @@
 
 #include "platform/real/colour_support.h"
 #include "platform/real/key_decoder.h"
+#include "platform/real/monotonic_clock.h"
 #include "platform/real/quiet_stderr.h"
 #include "platform/real/screen_renderer.h"
 #include "platform/real/signal_pipe.h"
@@ -35,12 +36,6 @@ constexpr int escape_delay_ms = 25;
 
 // Exit status of a program whose terminal went away under it.
 constexpr int terminal_gone_status = 1;
-
-std::int64_t read_monotonic_ns() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // The terminfo string `name`, writable, or null when the terminal lacks it.
 char* terminal_string(const char* name) {
@@ -107,11 +102,11 @@ constexpr wint_t escape_code = 27;
 class CursesTerminal final : public RealTerminal {
  public:
   CursesTerminal(std::unique_ptr<SignalPipe> signals, SCREEN* screen, ColourSupport support, bool unicode)
-      : signals_(std::move(signals)), screen_(screen), renderer_(support, unicode), origin_ns_(read_monotonic_ns()) {}
+      : signals_(std::move(signals)), screen_(screen), renderer_(support, unicode), origin_ns_(monotonic_now_ns()) {}
   ~CursesTerminal() override;
 
   void attach_screen(const CellGrid& grid) override { grid_ = &grid; }
-  std::int64_t monotonic_ns() override { return read_monotonic_ns(); }
+  std::int64_t monotonic_ns() override { return monotonic_now_ns(); }
   std::int64_t tick_origin_ns() override { return origin_ns_; }
   WakeReason wait(const WaitRequest& request, KeyBuffer& keys) override;
   void wake() override { signals_->wake(); }
@@ -155,9 +150,9 @@ void CursesTerminal::render() {
 
 std::optional<timespec> CursesTerminal::timeout_until(std::optional<std::int64_t> deadline_ns) const {
   if (!deadline_ns) return std::nullopt;
-  const std::int64_t left = *deadline_ns - read_monotonic_ns();
+  const std::int64_t left = *deadline_ns - monotonic_now_ns();
   if (left <= 0) return timespec{0, 0};
-  return timespec{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+  return timespec_from_ns(left);
 }
 
 WakeReason CursesTerminal::wait(const WaitRequest& request, KeyBuffer& keys) {

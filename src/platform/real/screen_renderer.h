@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "platform/real/colour_support.h"
-#include "screen/cell_grid.h"
+#include "platform/cell_grid.h"
 
 namespace rodev {
 

@@ -8,25 +8,10 @@
 namespace rodev {
 namespace {
 
-// Sleeps until the monotonic instant `deadline_ns`, whatever signals arrive meanwhile.
-void sleep_until(std::int64_t deadline_ns) {
-  timespec when{};
-  when.tv_sec = static_cast<time_t>(deadline_ns / nanoseconds_per_second);
-  when.tv_nsec = static_cast<long>(deadline_ns % nanoseconds_per_second);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) == EINTR) {
-  }
-}
-
 // A run that fell this far behind (a suspended machine) starts afresh instead of catching up.
 constexpr std::int64_t resync_after_ns = nanoseconds_per_second;
 
 }  // namespace
-
-std::int64_t monotonic_now_ns() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * nanoseconds_per_second + now.tv_nsec;
-}
 
 TimerAudioDriver::TimerAudioDriver() : thread_([this] { run(); }) {}
 
@@ -88,7 +73,7 @@ void TimerAudioDriver::run() {
       deadline = now;
     }
     lock.unlock();
-    sleep_until(deadline);
+    sleep_until_monotonic(deadline);
     tick_if_current(run);
     lock.lock();
   }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/audio_driver.h"
+#include "platform/real/monotonic_clock.h"
 
 namespace rodev {
 
@@ -43,8 +44,5 @@ class TimerAudioDriver final : public AudioDriver {
   std::int64_t ticks_done_ = 0;    // ticks of the run so far
   std::thread thread_;
 };
-
-// Monotonic time in nanoseconds, the clock the timer driver sleeps on.
-std::int64_t monotonic_now_ns();
 
 }  // namespace rodev

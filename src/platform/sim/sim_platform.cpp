@@ -141,7 +141,7 @@ std::int64_t local_instant_ns(int year, int month, int day, int hours, int minut
   parts.tm_sec = seconds;
   parts.tm_isdst = -1;
   const std::time_t t = std::mktime(&parts);
-  return static_cast<std::int64_t>(t) * 1'000'000'000 + std::int64_t{milliseconds} * 1'000'000;
+  return static_cast<std::int64_t>(t) * nanoseconds_per_second + std::int64_t{milliseconds} * nanoseconds_per_millisecond;
 }
 
 std::int64_t seconds_to_pit(double seconds) {

@@ -1,6 +1,6 @@
-#include "core/colour_scheme.h"
+#include "state/colour_scheme.h"
 
-#include "core/clock_state.h"
+#include "state/clock_state.h"
 
 namespace rodev {
 

@@ -9,7 +9,7 @@
 
 #include "almanac/almanac.h"
 #include "almanac/almanac_tables.h"
-#include "core/colour_scheme.h"
+#include "state/colour_scheme.h"
 #include "platform/sim/sim_platform.h"
 #include "screen/console.h"
 

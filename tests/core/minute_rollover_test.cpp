@@ -9,8 +9,9 @@
 #include "almanac/almanac_tables.h"
 #include "core/program.h"
 #include "screen/console.h"
+#include "core/minute_rollover.h"
 #include "sound/chimes.h"
-#include "sound_test_support.h"
+#include "sound/sound_test_support.h"
 
 namespace rodev::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/colour_scheme.h"
+#include "state/colour_scheme.h"
 
 namespace rodev {
 

@@ -1,7 +1,7 @@
 // The menu: five numbered commands, opened by any key but Escape at the clock face.
 #pragma once
 
-#include "core/cycle_step.h"
+#include "state/cycle_step.h"
 #include "core/program.h"
 
 namespace rodev {
