@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 scripts/install_packages.sh cmake g++ make pkg-config clang libclang-rt-dev libncurses-dev \
   libasound2-dev libasound2-plugins alsa-utils libgtest-dev libgmock-dev libbenchmark-dev \
-  tmux python3 tzdata pulseaudio pulseaudio-utils procps groff-base man-db dpkg-dev file faketime
+  tmux python3 tzdata pulseaudio pulseaudio-utils procps groff-base man-db dpkg-dev file faketime \
+  lintian git
 
 echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODEV_WERROR=ON >/dev/null
