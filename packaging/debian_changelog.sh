@@ -4,9 +4,9 @@
 # Every released entry ("## [1.2.3] - 2026-12-30") becomes one Debian entry with that version
 # and that date (at midnight UTC, so the same source always gives the same changelog); the
 # Unreleased entry is left out. Each "### Added"-style group becomes a bullet, its items
-# sub-items, with the Markdown links and code marks dropped and the lines wrapped to fit 78
-# columns. Fails when the newest released entry is not VERSION, so a release cannot be
-# packaged without its changelog entry.
+# sub-items (items outside any group are bullets of their own), with the Markdown links and
+# code marks dropped and the lines wrapped to fit 78 columns. Fails when the newest released
+# entry is not VERSION, so a release cannot be packaged without its changelog entry.
 set -euo pipefail
 
 [ $# -eq 4 ] || { echo "usage: debian_changelog.sh CHANGELOG.md PACKAGE VERSION MAINTAINER" >&2; exit 2; }
@@ -43,8 +43,10 @@ function wrap(lead, indent, text,    words, count, i, line) {
   }
   if (line != lead && line != indent) print line
 }
+# An item under a group is a sub-item; one without a group is a bullet of its own.
 function end_item() {
-  if (item != "") wrap("    - ", "      ", plain(item))
+  if (item != "" && grouped) wrap("    - ", "      ", plain(item))
+  if (item != "" && !grouped) wrap("  * ", "    ", plain(item))
   item = ""
 }
 function end_entry() {
@@ -71,6 +73,7 @@ function end_entry() {
   printf "%s (%s) unstable; urgency=medium\n\n", package, entry_version
   in_entry = 1
   items = 0
+  grouped = 0
   next
 }
 !in_entry { next }
@@ -79,6 +82,7 @@ function end_entry() {
   group = $0
   sub(/^### +/, "", group)
   print "  * " group ":"
+  grouped = 1
   next
 }
 /^[-*] / {

@@ -20,13 +20,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 package=$(build_package "$build_dir" "$work/out") || exit 1
 
-# Exit status 1 means lintian found a tag at or above --fail-on; anything above 1 means it
-# could not check the package at all. The tags are read as well, so that neither alone decides.
+# Lintian exits 2 when it finds a tag at or above --fail-on and 1 when it could not check the
+# package at all. The tags are read as well, so that the status alone does not decide.
 status=0
 lintian --fail-on error,warning --display-info "$package" >"$work/lintian.out" 2>"$work/lintian.err" ||
   status=$?
 cat "$work/lintian.out"
-if [ "$status" -gt 1 ]; then
+if [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; then
   cat "$work/lintian.err" >&2
   fail "lintian could not check $(basename "$package") (status $status)"
 fi

@@ -53,7 +53,7 @@ sed -n '/^Copyright (c) /,$p' "$source_dir/LICENSE" | tail -n +3 >"$work/licence
 sed -n '/^License: Expat$/,$p' "$docs/copyright" | tail -n +2 | sed -e 's/^ \.$//' -e 's/^ //' \
   >"$work/licence.packaged"
 cmp -s "$work/licence.expected" "$work/licence.packaged" ||
-  { diff "$work/licence.expected" "$work/licence.packaged" >&2; fail "copyright does not carry LICENSE's text"; }
+  { diff "$work/licence.expected" "$work/licence.packaged" >&2 || true; fail "copyright does not carry LICENSE's text"; }
 grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")" "$docs/copyright" ||
   fail "copyright does not name LICENSE's copyright holders"
 
