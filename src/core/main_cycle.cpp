@@ -82,6 +82,12 @@ bool hands_over_minute(ClockState& state, const ClockReading& reading) {
 
 }  // namespace
 
+void renew_almanac(Program& program, const ClockReading& reading) {
+  compute_almanac(program.almanac, program.tables, reading.date_text, reading.time_text);
+  program.state.almanac_date_text = reading.date_text;
+  program.state.quote_index = pick_quotation(program.platform.random);
+}
+
 void repaint_clock(Program& program) {
   ClockState& state = program.state;
   toggle_colour_scheme(state);
@@ -97,6 +103,9 @@ CycleStep poll_clock(Program& program) {
   for (;;) {
     // One reading serves the alarm test, the time pieces and the date.
     const ClockReading reading = program.platform.clock.read();
+    // A day that began unseen (in the menu, the shell, a rollover that read 24:00:00, a
+    // suspended machine, a clock step) gets its own almanac before its date is shown.
+    if (reading.date_text != state.almanac_date_text) return CycleStep::new_almanac;
     if (reading.time_text == state.alarm_time) {
       state.alarm_ringing = 1;
       state.screen_message = state.alarm_message;
@@ -119,15 +128,17 @@ CycleStep poll_clock(Program& program) {
 }
 
 void main_cycle(Program& program) {
+  CycleStep step = CycleStep::repaint;
   for (;;) {
-    repaint_clock(program);
-    const CycleStep step = poll_clock(program);
-    if (step == CycleStep::quit) return;
-    if (step == CycleStep::new_almanac) {
-      const ClockReading reading = program.platform.clock.read();
-      compute_almanac(program.almanac, program.tables, reading.date_text, reading.time_text);
-      program.state.quote_index = pick_quotation(program.platform.random);
+    const ClockReading reading = program.platform.clock.read();
+    // The menu and the shell may have been open across midnight: the face they return to
+    // shows the day the clock is at.
+    if (step == CycleStep::new_almanac || reading.date_text != program.state.almanac_date_text) {
+      renew_almanac(program, reading);
     }
+    repaint_clock(program);
+    step = poll_clock(program);
+    if (step == CycleStep::quit) return;
   }
 }
 
