@@ -3,6 +3,7 @@
 #include "core/main_cycle.h"
 #include "core/switches.h"
 #include "core/title_screen.h"
+#include "platform/pc_colours.h"
 #include "sound/chimes.h"
 
 namespace rodev {
@@ -21,7 +22,8 @@ void start_up(Program& program, std::string_view command_text) {
 void quit_program(Program& program) {
   show_title_screen(program.console);
   program.console.wait_or_key(1);
-  program.console.set_colours(15, 0, 0);
+  // Plain colours for whatever the terminal shows after the clock.
+  program.console.set_colours(pc_colour::white, pc_colour::black, pc_colour::black);
   program.sound.stop_sound();
 }
 
