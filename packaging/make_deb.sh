@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the clock: packaging/make_deb.sh [BUILD_DIR]
-# The build folder (default build-deb) is configured without tests or benchmarks, so only
+# The build folder (default build-deb) is configured without tests or fuzzers, so only
 # the clock and its manual page are built; the .deb is left in the build folder and its
 # path printed. Install it with: apt install ./build-deb/rodev-ezavu_*.deb
 set -euo pipefail
