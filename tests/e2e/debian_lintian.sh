@@ -6,11 +6,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/release.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 [ $# -eq 1 ] || fail "usage: debian_lintian.sh /path/to/build/rodev-ezavu"
 build_dir=$(dirname "$(realpath "$1")")
 [ -f "$build_dir/CPackConfig.cmake" ] || fail "no CPackConfig.cmake beside $1"

@@ -8,11 +8,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/release.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 [ $# -eq 1 ] || fail "usage: debian_package.sh /path/to/build/rodev-ezavu"
 binary=$(realpath "$1")
 build_dir=$(dirname "$binary")

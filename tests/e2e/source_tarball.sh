@@ -8,11 +8,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/release.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 [ $# -eq 1 ] || fail "usage: source_tarball.sh /path/to/build/rodev-ezavu"
 build_dir=$(dirname "$(realpath "$1")")
 [ -f "$build_dir/CMakeCache.txt" ] || fail "no CMakeCache.txt beside $1"

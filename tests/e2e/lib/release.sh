@@ -1,5 +1,10 @@
 # Shared helpers for the tests of what a release ships: the installed files, the Debian package
-# and the source tarball. Sourced by a script that has defined fail().
+# and the source tarball. Sourced by the test scripts.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
 
 # Prints the value of a CMake cache entry: cache_value BUILD_DIR NAME
 cache_value() {
