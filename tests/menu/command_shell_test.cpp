@@ -1,4 +1,6 @@
 // Command 2: the notice, the sound stopped, and the terminal handed to the shell and taken back.
+#include "menu/command_shell.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 
 #include "almanac/almanac_tables.h"
 #include "core/program.h"
-#include "menu/command_shell.h"
 #include "menu_test_support.h"
 #include "platform/sim/sim_platform.h"
 #include "screen/console.h"
@@ -27,11 +28,11 @@ class LoggingTerminal final : public Terminal {
   void attach_screen(const CellGrid& grid) override { screen_ = &grid; }
   std::int64_t monotonic_ns() override { return world_.monotonic_ns(); }
   std::int64_t tick_origin_ns() override { return 0; }
-  WakeReason wait(const WaitRequest& request, KeyBuffer& keys) override {
+  void wait(const WaitRequest& request, KeyBuffer& keys) override {
     if (screen_ != nullptr && screen_->row_text(2).substr(1, notice.size()) == notice) {
       if (log_.empty() || log_.back() != "notice shown") log_.push_back("notice shown");
     }
-    return world_.wait(request, keys, screen_);
+    world_.wait(request, keys, screen_);
   }
   void wake() override {}
   void beep() override {}
@@ -108,8 +109,8 @@ TEST_F(ShellFixture, SoundStopsBeforeTheShell) {
   ASSERT_TRUE(world.player_running());
   bool silent_in_shell = false;
   shell.during = [&] {
-    silent_in_shell = !world.player_running() &&
-                      (world.tone_changes().empty() || world.tone_changes().back().frequency_hz == 0);
+    silent_in_shell = !world.player_running() && (world.tone_changes().empty() ||
+                                                  world.tone_changes().back().frequency_hz == 0);
   };
   run_command_shell(console, sound, platform);
   EXPECT_TRUE(silent_in_shell);
@@ -122,7 +123,8 @@ TEST_F(ShellFixture, FailureIsToldOnOneLine) {
   std::string shown;
   world.on_render = [&](const CellGrid& grid, std::int64_t) {
     for (int row = 3; row <= 25; ++row) {
-      if (grid.row_text(row).find("/no/such/shell") != std::string::npos) shown = grid.row_text(row);
+      if (grid.row_text(row).find("/no/such/shell") != std::string::npos)
+        shown = grid.row_text(row);
     }
   };
   const std::int64_t before = world.now_pit();
@@ -130,7 +132,8 @@ TEST_F(ShellFixture, FailureIsToldOnOneLine) {
   ASSERT_GE(log.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 4),
             (std::vector<std::string>{"notice shown", "release", "shell", "reclaim"}));
-  EXPECT_NE(shown.find("cannot start /no/such/shell: No such file or directory"), std::string::npos);
+  EXPECT_NE(shown.find("cannot start /no/such/shell: No such file or directory"),
+            std::string::npos);
   EXPECT_GE(world.now_pit() - before, seconds_to_pit(2.9));
 }
 

@@ -65,7 +65,7 @@ void SimWorld::advance_to(std::int64_t pit, KeyBuffer& keys, bool& key_arrived) 
   }
 }
 
-WakeReason SimWorld::wait(const WaitRequest& request, KeyBuffer& keys, const CellGrid* screen) {
+void SimWorld::wait(const WaitRequest& request, KeyBuffer& keys, const CellGrid* screen) {
   if (screen != nullptr && on_render) on_render(*screen, now_pit_);
   std::int64_t deadline_pit = INT64_MAX;
   if (request.deadline_ns) {
@@ -77,8 +77,8 @@ WakeReason SimWorld::wait(const WaitRequest& request, KeyBuffer& keys, const Cel
                        : static_cast<std::int64_t>(before / nanoseconds_per_second) + 1;
   }
   for (;;) {
-    if (request.condition && request.condition()) return WakeReason::condition;
-    if (now_pit_ >= deadline_pit) return WakeReason::deadline;
+    if (request.condition && request.condition()) return;
+    if (now_pit_ >= deadline_pit) return;
     if (scripted_keys_.empty() && on_idle) on_idle(*this);
     std::int64_t next = deadline_pit;
     if (!scripted_keys_.empty()) next = std::min(next, scripted_keys_.begin()->first);
@@ -90,11 +90,13 @@ WakeReason SimWorld::wait(const WaitRequest& request, KeyBuffer& keys, const Cel
     }
     bool key_arrived = false;
     advance_to(std::max(next, now_pit_), keys, key_arrived);
-    if (key_arrived && request.wake_on_key) return WakeReason::key;
+    if (key_arrived && request.wake_on_key) return;
   }
 }
 
-ClockReading SimClock::read() { return clock_reading_at(world_.realtime_ns()); }
+ClockReading SimClock::read() {
+  return clock_reading_at(world_.realtime_ns());
+}
 
 bool SimClock::set_time(int hours, int minutes, int seconds, int hundredths) {
   const std::int64_t now = world_.realtime_ns();
@@ -141,7 +143,8 @@ std::int64_t local_instant_ns(int year, int month, int day, int hours, int minut
   parts.tm_sec = seconds;
   parts.tm_isdst = -1;
   const std::time_t t = std::mktime(&parts);
-  return static_cast<std::int64_t>(t) * nanoseconds_per_second + std::int64_t{milliseconds} * nanoseconds_per_millisecond;
+  return static_cast<std::int64_t>(t) * nanoseconds_per_second +
+         std::int64_t{milliseconds} * nanoseconds_per_millisecond;
 }
 
 std::int64_t seconds_to_pit(double seconds) {
