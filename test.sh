@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
 scripts/install_packages.sh cmake g++ make pkg-config clang libclang-rt-dev libncurses-dev \
-  libasound2-dev libasound2-plugins alsa-utils libgtest-dev libgmock-dev \
+  libasound2-dev libpulse-dev libasound2-plugins alsa-utils libgtest-dev libgmock-dev \
   tmux python3 tzdata pulseaudio pulseaudio-utils procps groff-base man-db dpkg-dev file faketime \
   lintian git
 

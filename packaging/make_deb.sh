@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build-deb}
 # dpkg-shlibdeps (dpkg-dev) and file are what CPack reads the package's dependencies with.
-scripts/install_packages.sh cmake g++ make pkg-config libncurses-dev libasound2-dev dpkg-dev file
+scripts/install_packages.sh cmake g++ make pkg-config libncurses-dev libasound2-dev libpulse-dev dpkg-dev file
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODEV_TESTS=OFF -DRODEV_FUZZ=OFF >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" --target rodev-ezavu >/dev/null
 rm -f "$build_dir"/rodev-ezavu_*.deb

@@ -26,8 +26,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# ALSA's default device reaches PulseAudio and PipeWire only through their plugins.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins | pipewire-alsa")
+# The sound server's client library is loaded at run time, when a server is looked for, so
+# dpkg-shlibdeps does not see it: without it the clock plays through ALSA alone.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpulse0")
 # The summary above is the synopsis; CPack puts it before these lines, which stay within
 # Debian's 80 columns.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[

@@ -38,8 +38,10 @@ constexpr const char* usage_text =
     "  --version   print the version and the licence, and exit\n"
     "\n"
     "Any key opens the menu; Escape quits.\n"
-    "Settings: RODEV_EZAVU_CLOCK=system|private, RODEV_EZAVU_SOUND=on|off,\n"
-    "RODEV_EZAVU_AUDIO_DEVICE (default: default). See rodev-ezavu(1).\n";
+    "Settings: RODEV_EZAVU_CLOCK=system|private,\n"
+    "  RODEV_EZAVU_SOUND=on|off|bell (any case; on: the sound server, else ALSA;\n"
+    "  bell: the terminal's bell for the tunes' notes), RODEV_EZAVU_AUDIO_DEVICE (an ALSA\n"
+    "  device, used instead of the sound server). See rodev-ezavu(1).\n";
 
 constexpr const char* version_text =
     "rodev-ezavu " RODEV_VERSION
