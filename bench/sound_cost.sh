@@ -23,7 +23,7 @@ tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 recorder_pid=
 cleanup() {
   tmux_ kill-server > /dev/null 2>&1
-  [[ -n $recorder_pid ]] && kill "$recorder_pid" > /dev/null 2>&1
+  [[ -n $recorder_pid ]] && pkill -P "$recorder_pid" > /dev/null 2>&1
   sound_server_stop
   rm -rf "$work"
 }
@@ -66,6 +66,19 @@ threads_of() {
   echo "$run $switches"
 }
 
+# The sink's monitor into $work/rec.raw, stamped in $work/rec.stamps, until stop_recording.
+record() {
+  (parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=5 \
+    --raw 2> /dev/null | python3 "$here/../scripts/stamped_capture.py" "$work/rec.raw" \
+    "$work/rec.stamps" 960) 2> /dev/null &
+  recorder_pid=$!
+}
+stop_recording() {
+  pkill -P "$recorder_pid" 2> /dev/null
+  wait "$recorder_pid" 2> /dev/null
+  recorder_pid=
+}
+
 names=()
 launch() { names+=("$1"); start "$@"; }
 fake_at() { echo "FAKETIME='@2024-03-05 $1'"; }
@@ -79,9 +92,7 @@ command -v tty-clock > /dev/null && launch tty_clock "" tty-clock -s -c
 sleep 3.5  # past the start-up tunes
 
 # The ticks run's sound and screen, stamped.
-parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=5 \
-  --raw 2> /dev/null | python3 "$here/../scripts/stamped_capture.py" "$work/rec.raw" "$work/rec.stamps" 960 &
-recorder_pid=$!
+record
 tmux_ pipe-pane -t bench:ticks -o "python3 $here/../scripts/stamped_capture.py $work/pane.out $work/pane.stamps"
 
 declare -A before
@@ -96,10 +107,7 @@ for name in "${names[@]}"; do
 done
 server_after=$(threads_of "$sound_server_pid")
 tmux_ pipe-pane -t bench:ticks
-pkill -P "$recorder_pid" parec 2> /dev/null
-kill "$recorder_pid" 2> /dev/null
-wait "$recorder_pid" 2> /dev/null
-recorder_pid=
+stop_recording
 
 echo "window of $seconds s, load average $(cut -d' ' -f1-3 /proc/loadavg), binary $binary"
 printf '%-28s %12s %14s %12s\n' "" "CPU % core" "wake-ups/s" "peak RSS"
@@ -145,7 +153,7 @@ if [[ -x $probe ]]; then
     awk -v l="probe: $path" -v r=$((r1 - r0)) -v w=$((w1 - w0)) -v s="$seconds" -v m="$rss" 'BEGIN {
       printf "%-28s %12.4f %14.2f %9.1f MiB\n", l, 100 * r / 1e9 / s, w / s, m / 1024 }'
   done
-  wait
+  wait "${probe_pid[@]}"
 else
   echo "no rodev-tick-probe beside the binary: the floor is left out"
 fi
@@ -155,15 +163,10 @@ rm -f "$work"/*.pid "$work"/rec.* "$work"/pane.*
 names=()
 launch chime "$server_env $clock_env $(fake_at 10:14:53)" "$binary"
 sleep 3.5
-parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=5 \
-  --raw 2> /dev/null | python3 "$here/../scripts/stamped_capture.py" "$work/rec.raw" "$work/rec.stamps" 960 &
-recorder_pid=$!
+record
 tmux_ pipe-pane -t bench:chime -o "python3 $here/../scripts/stamped_capture.py $work/pane.out $work/pane.stamps"
 sleep 7
 tmux_ pipe-pane -t bench:chime
-pkill -P "$recorder_pid" parec 2> /dev/null
-kill "$recorder_pid" 2> /dev/null
-wait "$recorder_pid" 2> /dev/null
-recorder_pid=
+stop_recording
 python3 "$here/../scripts/sound_offsets.py" "$work/rec.raw" "$work/rec.stamps" "$work/pane.out" \
   "$work/pane.stamps" "quarter chime run: "

@@ -21,8 +21,7 @@ export PULSE_CLIENTCONFIG=$work/client.conf
 record_pid=
 stop_recording() {
   [[ -n $record_pid ]] || return 0
-  pkill -P "$record_pid" parec 2> /dev/null
-  kill "$record_pid" 2> /dev/null
+  pkill -P "$record_pid" 2> /dev/null
   wait "$record_pid" 2> /dev/null
   record_pid=
 }
@@ -30,8 +29,8 @@ trap 'stop_recording; sound_server_stop; cleanup' EXIT
 
 # record NAME: the monitor into $work/NAME.raw, stamped in $work/NAME.stamps.
 record() {
-  parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=5 \
-    --raw 2> /dev/null | python3 "$scripts_dir/stamped_capture.py" "$work/$1.raw" "$work/$1.stamps" 960 &
+  (parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=5 \
+    --raw 2> /dev/null | python3 "$scripts_dir/stamped_capture.py" "$work/$1.raw" "$work/$1.stamps" 960) 2> /dev/null &
   record_pid=$!
 }
 stamp_pane() { tmux_ pipe-pane -o "python3 $scripts_dir/stamped_capture.py $work/$1.out $work/$1.pane"; }
