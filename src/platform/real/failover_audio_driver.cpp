@@ -18,11 +18,16 @@ FailoverAudioDriver::~FailoverAudioDriver() {
   }
 }
 
+void FailoverAudioDriver::schedule_next_try() {
+  next_try_ns_ = last_try_ns_ + (played_ ? retry_.after_failure_ns : retry_.never_played_ns);
+}
+
 bool FailoverAudioDriver::open_device(std::int64_t now_ns) {
+  last_try_ns_ = now_ns;
   Result<std::unique_ptr<AudioDevice>> opened = open_(
       [this](std::int64_t resume_at_ns, bool played) { device_failed(resume_at_ns, played); });
   if (!opened) {
-    next_try_ns_ = now_ns + (played_ ? retry_.after_failure_ns : retry_.never_played_ns);
+    schedule_next_try();
     return false;
   }
   device_ = std::move(opened.value());
@@ -34,7 +39,7 @@ void FailoverAudioDriver::device_failed(std::int64_t resume_at_ns, bool played) 
   std::lock_guard lock(mutex_);
   played_ = played_ || played;
   failed_ = std::move(device_);
-  next_try_ns_ = monotonic_now_ns() + (played_ ? retry_.after_failure_ns : retry_.never_played_ns);
+  schedule_next_try();
   if (player_ != nullptr && player_->running()) timer_.start_at(resume_at_ns);
 }
 
@@ -57,21 +62,33 @@ void FailoverAudioDriver::check_device() {
   if (!device_ || !device_->has_failed()) return;
   played_ = played_ || device_->played();
   failed_ = std::move(device_);
-  next_try_ns_ = monotonic_now_ns() + (played_ ? retry_.after_failure_ns : retry_.never_played_ns);
+  schedule_next_try();
+}
+
+bool FailoverAudioDriver::start_on_device(std::int64_t now_ns) {
+  if (!device_ && now_ns >= next_try_ns_) open_device(now_ns);
+  if (!device_) return false;
+  const bool ticks = device_->ticks_player();
+  device_->player_started();
+  check_device();
+  return device_ != nullptr && ticks;
 }
 
 // A device that only places sound gets the start before the timer ticks, while every element
-// it has to place is still waiting.
+// it has to place is still waiting. A device found dead by the start is replaced at once when
+// the intervals allow, so a server that came back meanwhile loses no sound.
 void FailoverAudioDriver::player_started() {
+  std::unique_ptr<AudioDevice> dead;
   std::unique_ptr<AudioDevice> let_go;
   {
     std::lock_guard lock(mutex_);
     let_go = std::move(failed_);
     const std::int64_t now = monotonic_now_ns();
-    if (!device_ && now >= next_try_ns_) open_device(now);
-    const bool device_ticks = device_ && device_->ticks_player();
-    if (device_) device_->player_started();
-    check_device();
+    bool device_ticks = start_on_device(now);
+    if (!device_ && failed_) {
+      dead = std::move(failed_);
+      device_ticks = start_on_device(now);
+    }
     if (!device_ticks) timer_.player_started();
   }
 }

@@ -4,7 +4,8 @@
 // failed; the player ticks from the monotonic clock, on time and silent, taking over at the
 // instant the device's held sound would have ended, so a tune keeps its length and order. A
 // start on the timer opens a fresh device first when the last try is long enough ago: 10 s
-// after a device that played, a minute while none ever has (no device at start). A start is
+// after a device that played, a minute while none ever has (no device at start); a device
+// found dead at a start is replaced at once when its own opening is that long ago. A start is
 // the only time it tries, so an idle clock never touches the device, and the sound comes back
 // with the next tune or tick after a sound server restarts. The first try is at the first
 // start, so a clock that never sounds never opens a device. Nothing is ever printed.
@@ -50,6 +51,11 @@ class FailoverAudioDriver final : public AudioDriver {
  private:
   // With the lock held: opens a device; false (next try scheduled) when it would not.
   bool open_device(std::int64_t now_ns);
+  // With the lock held: the earliest next try after a failure.
+  void schedule_next_try();
+  // With the lock held: hands a start to a device, opening one if it is time; whether it
+  // ticks the player itself.
+  bool start_on_device(std::int64_t now_ns);
   // From the device's thread.
   void device_failed(std::int64_t resume_at_ns, bool played);
   // With the lock held: a device that found its failure in a call is let go.
@@ -63,6 +69,7 @@ class FailoverAudioDriver final : public AudioDriver {
   std::unique_ptr<AudioDevice> device_;  // the device starts go to; null: on the timer
   std::unique_ptr<AudioDevice> failed_;  // let go on the program's thread, never its own
   bool played_ = false;                  // some device has played in this run
+  std::int64_t last_try_ns_ = 0;         // when a device was last opened, or tried
   std::int64_t next_try_ns_ = 0;
 };
 

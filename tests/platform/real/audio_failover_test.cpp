@@ -34,25 +34,36 @@ class CountingPlayer final : public TickedPlayer {
 // What the scripted devices saw, across every device the fail-over opened.
 struct DeviceLog {
   std::mutex mutex;
-  int opens = 0;        // tries, answered or refused
-  int starts = 0;       // starts that reached an open device
-  bool refuse = false;  // the next tries fail
+  int opens = 0;         // tries, answered or refused
+  int starts = 0;        // starts that reached an open device
+  bool refuse = false;   // the next tries fail
+  bool placing = false;  // the devices only place sound (the timer ticks)
+  int dead_below = 0;    // devices opened before this many opens find at a start they failed
   AudioDevice::FailureHandler last_handler;
 };
 
 class ScriptedDevice final : public AudioDevice {
  public:
-  explicit ScriptedDevice(DeviceLog& log) : log_(log) {}
+  ScriptedDevice(DeviceLog& log, int number) : log_(log), number_(number) {}
   void attach(TickedPlayer&) override {}
   void detach() override {}
   void player_started() override {
     std::lock_guard lock(log_.mutex);
+    if (number_ < log_.dead_below) {
+      failed_ = true;
+      return;
+    }
     ++log_.starts;
   }
   void silence() override {}
+  bool ticks_player() const override { return !log_.placing; }
+  bool has_failed() const override { return failed_; }
+  bool played() const override { return true; }
 
  private:
   DeviceLog& log_;
+  int number_;
+  bool failed_ = false;
 };
 
 AudioDeviceOpener scripted_opener(DeviceLog& log) {
@@ -61,7 +72,7 @@ AudioDeviceOpener scripted_opener(DeviceLog& log) {
     ++log.opens;
     if (log.refuse) return Failure{"refused"};
     log.last_handler = std::move(failed);
-    return std::unique_ptr<AudioDevice>(std::make_unique<ScriptedDevice>(log));
+    return std::unique_ptr<AudioDevice>(std::make_unique<ScriptedDevice>(log, log.opens - 1));
   };
 }
 
@@ -146,6 +157,45 @@ TEST(AudioFailover, FailedDeviceHandsOverOnTimeAndComesBackAfterTheShortInterval
   EXPECT_EQ(log.opens, 2);
   EXPECT_TRUE(driver.on_device());
   EXPECT_EQ(log.starts, 2);
+  driver.detach();
+}
+
+// A device that only places sound and finds at a start that it has failed (a sound server
+// that went away while the clock was quiet): the timer keeps the run on time, and a fresh
+// device takes the same start when the dead one was opened long enough ago, else a later one.
+TEST(AudioFailover, DeviceFoundDeadAtAStartIsReplacedAtOnceWhenItsOpeningIsLongAgo) {
+  DeviceLog log;
+  log.placing = true;
+  FailoverAudioDriver driver(scripted_opener(log), quick);
+  CountingPlayer player(1000);
+  driver.attach(player);
+  driver.player_started();
+  ASSERT_EQ(log.opens, 1);
+  EXPECT_EQ(log.starts, 1);
+  driver.silence();
+
+  log.dead_below = 1;  // the server goes away at once: found at the next start, too soon to retry
+  driver.player_started();
+  EXPECT_EQ(log.opens, 1);
+  EXPECT_FALSE(driver.on_device());
+  sleep_ms(20);
+  driver.catch_up();
+  EXPECT_GT(player.ticks, 5) << "the timer did not keep the run going";
+  driver.silence();
+
+  sleep_ms(250);  // past the interval since the last opening, and the server is back
+  driver.player_started();
+  EXPECT_EQ(log.opens, 2);
+  EXPECT_EQ(log.starts, 2);
+  EXPECT_TRUE(driver.on_device());
+
+  sleep_ms(250);
+  log.dead_below = 2;  // gone again and back, found long after the opening: replaced at once
+  driver.silence();
+  driver.player_started();
+  EXPECT_EQ(log.opens, 3);
+  EXPECT_EQ(log.starts, 3) << "the start that found the dead device was lost";
+  EXPECT_TRUE(driver.on_device());
   driver.detach();
 }
 
