@@ -12,6 +12,7 @@
 #include "platform/real/colour_support.h"
 #include "platform/real/curses_terminal.h"
 #include "platform/real/monotonic_clock.h"
+#include "platform/real/printable_text.h"
 #include "platform/real/terminal_requirements.h"
 
 namespace rodev {
@@ -102,7 +103,8 @@ Result<std::unique_ptr<RealTerminal>> open_real_terminal() {
   Result<std::unique_ptr<SignalPipe>> signals = SignalPipe::open();
   if (!signals) return Failure{signals.reason()};
   SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) return Failure{std::string("cannot use the terminal TERM=") + facts.term};
+  if (screen == nullptr)
+    return Failure{"cannot use the terminal TERM=" + printable_text(facts.term)};
   set_term(screen);
   stay_on_normal_screen();
   enter_program_modes();

@@ -131,6 +131,7 @@ TEST(KeyDecoderTest, NamedKeys) {
 
 // An unusable terminal is refused with a reason; a usable one is taken.
 TEST(TerminalRequirementsTest, Refusals) {
+  const std::string long_term(10'000, 'x');
   struct Case { TerminalFacts facts; const char* reason_part; };
   const Case cases[] = {
       {{false, true, "xterm", 1, true, true}, "standard input"},
@@ -142,6 +143,10 @@ TEST(TerminalRequirementsTest, Refusals) {
       {{true, true, "xterm", -1, false, false}, "no terminal descriptions"},
       {{true, true, "lpr", 1, false, true}, "cannot place the cursor"},
       {{true, true, "xterm", 1, true, true}, nullptr},
+      // A TERM that no terminal type could have is named for what is wrong with it, shown escaped.
+      {{true, true, "\x1b]0;owned\x07", 1, true, true}, "control or non-ASCII bytes"},
+      {{true, true, "\x1b]0;owned\x07", 1, true, true}, "TERM=\\x1b]0;owned\\x07"},
+      {{true, true, long_term.c_str(), 0, false, false}, "TERM is 10000 bytes long"},
   };
   for (const Case& c : cases) {
     const auto refusal = terminal_refusal(c.facts);
@@ -151,6 +156,8 @@ TEST(TerminalRequirementsTest, Refusals) {
       ASSERT_TRUE(refusal.has_value()) << c.reason_part;
       EXPECT_NE(refusal->find(c.reason_part), std::string::npos) << *refusal;
       EXPECT_EQ(refusal->find('\n'), std::string::npos);
+      EXPECT_EQ(refusal->find('\x1b'), std::string::npos);
+      EXPECT_LT(refusal->size(), 200u);
     }
   }
   EXPECT_FALSE(terminal_description_needed({true, true, "dumb", 1, true, true}));
