@@ -41,8 +41,19 @@ TerminalFacts gather_terminal_facts() {
 }
 
 // Keeps the drawing on the terminal's normal screen: the farewell must stay visible after the
-// program ends, and the alternate screen would take it away with it.
+// program ends, and the alternate screen would take it away with it, and with it everything
+// typed after the clock (the next full-screen program would find the terminal still there).
+// The library queues the switch while it takes the terminal, before anything could stop it;
+// the way back goes right behind it, ahead of any drawing, so the terminal never shows the
+// other screen. Hiding the cursor makes the library write out what it queued first. With both
+// strings blanked the library never switches again (after a stop or a shell it would send the
+// first one anew).
 void stay_on_normal_screen() {
+  curs_set(0);
+  if (const char* leave = terminal_string("rmcup");
+      leave != nullptr && terminal_string("smcup") != nullptr) {
+    send_terminal_string(leave);
+  }
   for (const char* name : {"smcup", "rmcup"}) {
     if (char* value = terminal_string(name)) value[0] = '\0';
   }
@@ -109,7 +120,6 @@ Result<std::unique_ptr<RealTerminal>> open_real_terminal() {
   stay_on_normal_screen();
   enter_program_modes();
   const ColourSupport support = start_colours();
-  curs_set(0);
   return std::unique_ptr<RealTerminal>(std::make_unique<CursesTerminal>(
       std::move(signals.value()), screen, support, locale_is_utf8()));
 }
