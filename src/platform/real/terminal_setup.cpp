@@ -79,7 +79,10 @@ void enter_program_modes() {
   def_prog_mode();
 }
 
+// Colours are not even started when the user declined them, so that no colour string (not
+// even the reset to the terminal's own pair) is sent.
 ColourSupport start_colours() {
+  if (colour_refused(std::getenv("NO_COLOR"))) return ColourSupport::none;
   if (!has_colors() || start_color() != OK) return ColourSupport::none;
   return compute_colour_support(true, COLORS, COLOR_PAIRS);
 }

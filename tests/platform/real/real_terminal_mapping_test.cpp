@@ -28,6 +28,15 @@ TEST(ColourSupportTest, FollowsTheTerminalsFigures) {
   }
 }
 
+// NO_COLOR counts when it is set and not empty, whatever its value.
+TEST(ColourSupportTest, NoColorSetAndNotEmpty) {
+  EXPECT_FALSE(colour_refused(nullptr));
+  EXPECT_FALSE(colour_refused(""));
+  EXPECT_TRUE(colour_refused("1"));
+  EXPECT_TRUE(colour_refused("0"));
+  EXPECT_TRUE(colour_refused("no"));
+}
+
 // PC colour numbers swap red and blue against the terminal's numbering.
 TEST(ColourSupportTest, PcColoursBecomeAnsiColours) {
   const short expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
