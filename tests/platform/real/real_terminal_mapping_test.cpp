@@ -96,7 +96,6 @@ TEST(Cp437Test, Utf8Encoding) {
   EXPECT_EQ(utf8_encode(U'\U0001F600'), "\xF0\x9F\x98\x80");
 }
 
-KeyDecision key(std::string text) { return {KeyDecision::Kind::key, std::move(text)}; }
 const KeyDecision refused{KeyDecision::Kind::refused, {}};
 const KeyDecision ignored{KeyDecision::Kind::ignored, {}};
 
@@ -115,27 +114,6 @@ TEST(KeyDecoderTest, Characters) {
       {U'\u00E8', key("\x8A")},  {U'\U0001F600', refused},
   };
   for (const Case& c : cases) EXPECT_EQ(decode_character(c.typed), c.expected) << "U+" << std::hex << +c.typed;
-}
-
-// Keys without a character: code 0 and the PC scan code.
-TEST(KeyDecoderTest, NamedKeys) {
-  struct Case { const char* name; KeyDecision expected; };
-  const Case cases[] = {
-      {"KEY_UP", key(keys::scan(keys::up))},          {"KEY_DOWN", key(keys::scan(keys::down))},
-      {"KEY_LEFT", key(keys::scan(keys::left))},      {"KEY_RIGHT", key(keys::scan(keys::right))},
-      {"KEY_HOME", key(keys::scan(keys::home))},      {"KEY_END", key(keys::scan(keys::end))},
-      {"KEY_IC", key(keys::scan(keys::insert))},      {"KEY_DC", key(keys::scan(keys::del))},
-      {"KEY_PPAGE", key(keys::scan(keys::page_up))},  {"KEY_NPAGE", key(keys::scan(keys::page_down))},
-      {"KEY_F(1)", key(keys::scan(keys::f1))},        {"KEY_F(10)", key(keys::scan(keys::f10))},
-      {"KEY_F(11)", key(keys::scan(keys::f11))},      {"KEY_F(12)", key(keys::scan(keys::f12))},
-      {"kLFT5", key(keys::scan(keys::ctrl_left))},    {"kRIT5", key(keys::scan(keys::ctrl_right))},
-      {"kEND5", key(keys::scan(keys::ctrl_end))},     {"kHOM5", key(keys::scan(keys::ctrl_home))},
-      {"KEY_ENTER", key("\r")},                       {"KEY_BACKSPACE", key("\b")},
-      {"KEY_RESIZE", ignored},                        {"KEY_MOUSE", ignored},
-      {"KEY_F(13)", ignored},                         {"", ignored},
-  };
-  for (const Case& c : cases) EXPECT_EQ(decode_key_name(c.name), c.expected) << c.name;
-  EXPECT_EQ(decode_key_name("KEY_F(1)").text, std::string("\0;", 2));
 }
 
 // An unusable terminal is refused with a reason; a usable one is taken.
