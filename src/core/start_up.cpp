@@ -8,9 +8,10 @@
 
 namespace rodev {
 
-void start_up(Program& program, std::string_view command_text) {
-  read_switches(command_text, program.state);
-  program.platform.random.seed(program.platform.clock.read().seconds_since_midnight);
+namespace {
+
+// The title screen, the first almanac and the main cycle, up to the quit.
+void show_title_and_run(Program& program) {
   show_title_screen(program.console);
   if (!program.state.chimes_off) program.sound.play_music(start_up_tune);
   program.console.wait_or_key(1);
@@ -18,6 +19,18 @@ void start_up(Program& program, std::string_view command_text) {
   compute_almanac(program.almanac, program.tables, reading.date_text, reading.time_text);
   program.state.quote_index = pick_quotation(program.platform.random);
   main_cycle(program);
+}
+
+}  // namespace
+
+void start_up(Program& program, std::string_view command_text) {
+  read_switches(command_text, program.state);
+  program.platform.random.seed(program.platform.clock.read().seconds_since_midnight);
+  try {
+    show_title_and_run(program);
+  } catch (const QuitRequested&) {
+    // Escape under the small terminal's notice, from whatever screen was underneath.
+  }
   quit_program(program);
 }
 

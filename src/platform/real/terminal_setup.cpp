@@ -98,6 +98,8 @@ CursesTerminal::CursesTerminal(std::unique_ptr<SignalPipe> signals, SCREEN* scre
 
 CursesTerminal::~CursesTerminal() {
   if (!isendwin()) {
+    // A notice left behind would ask for a bigger terminal, and Escape, of a program gone.
+    renderer_.erase_notice();
     renderer_.reset_cursor_shape();
     endwin();
   }
