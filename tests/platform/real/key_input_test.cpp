@@ -3,7 +3,9 @@
 // one character at a time without losing what follows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,38 @@ TEST(KeyInput, ModifiedPcKeys) {
   // Focus reports are no keys.
   EXPECT_EQ(decode_csi("", 'I'), KeyDecision{});
   EXPECT_EQ(decode_ss3("", 'Z'), unknown);
+}
+
+// Whatever arrives, each decision is a key text the console knows (one character, or code 0
+// and a scan code), and only an Escape byte can make the Escape key. Inputs are drawn from the
+// bytes that start, fill and end sequences, with a fixed seed.
+TEST(KeyInput, AnyInputGivesWellFormedKeys) {
+  const CharacterLocale utf8("C.UTF-8");
+  const std::string alphabet = "\x1b\x1b[[O;;1235~Au\r\x7f \xc3\xa9\x80\xff\x01xZ";
+  std::mt19937 random(12345);
+  CharacterAssembler characters;
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<TerminalInput> input;
+    const int length = static_cast<int>(random() % 12);
+    for (int i = 0; i < length; ++i) {
+      if (random() % 9 == 0) {
+        input.push_back(named(random() % 2 == 0 ? "KEY_UP" : "kLFT5"));
+      } else {
+        input.push_back({static_cast<unsigned char>(alphabet[random() % alphabet.size()]), {}});
+      }
+    }
+    const bool has_escape = std::any_of(input.begin(), input.end(),
+                                        [](const TerminalInput& item) { return item.byte == 27; });
+    for (const KeyDecision& decision : decode_input(input, characters)) {
+      if (decision.kind != KeyDecision::Kind::key) continue;
+      const bool one_character = decision.text.size() == 1;
+      const bool scan_code = decision.text.size() == 2 && decision.text[0] == '\0';
+      ASSERT_TRUE(one_character || scan_code) << "round " << round << ": " << shown({decision});
+      if (decision.text == "\x1b") {
+        EXPECT_TRUE(has_escape) << "round " << round;
+      }
+    }
+  }
 }
 
 }  // namespace
