@@ -9,6 +9,10 @@ ColourSupport compute_colour_support(bool has_colours, int colours, int colour_p
   return ColourSupport::eight;
 }
 
+bool colour_refused(const char* no_color_setting) {
+  return no_color_setting != nullptr && *no_color_setting != '\0';
+}
+
 short ansi_from_pc_colour(int pc) {
   // The PC puts blue in bit 0 and red in bit 2; ANSI puts red in bit 0 and blue in bit 2.
   static constexpr short dark[8] = {ansi_colour::black,  ansi_colour::blue, ansi_colour::green,

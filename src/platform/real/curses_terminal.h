@@ -43,11 +43,11 @@ class CursesTerminal final : public RealTerminal {
  private:
   void render();
   void ring_asked_bells();
+  void take_quit_request(const WaitRequest& request);
   void handle_signals();
   void suspend();
   void follow_terminal_size();
   bool read_keys(KeyBuffer& keys);
-  KeyDecision escape_or_alt_key();
   [[noreturn]] void terminal_gone();
   std::optional<timespec> timeout_until(std::optional<std::int64_t> deadline_ns) const;
 
@@ -59,8 +59,11 @@ class CursesTerminal final : public RealTerminal {
   std::int64_t origin_ns_;
   bool released_ = false;
   bool gone_ = false;
+  bool quit_pending_ = false;    // Escape was pressed under the small terminal's notice
+  bool quit_requested_ = false;  // and QuitRequested has been thrown for it
   std::function<void()> suspend_hook_;
   std::atomic<int> bells_asked_ = 0;
+  CharacterAssembler characters_;  // a character's bytes may come in two reads
 };
 
 }  // namespace rodev

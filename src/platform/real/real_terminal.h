@@ -4,8 +4,9 @@
 // A RealTerminal owns the terminal while it exists: raw keys, no echo, the cursor as the model
 // says. Every way out gives the terminal back as it was (modes, cursor shown, its own colours):
 // the destructor, and signals and a vanished terminal, which surface as ProgramEnding from a
-// wait so that the stack unwinds to the destructor. Only the program's thread calls it, except
-// for `wake`.
+// wait so that the stack unwinds to the destructor. It draws on the terminal's normal screen
+// only, and shows a notice instead of the face on a terminal smaller than 80x24, where Escape
+// surfaces as QuitRequested. Only the program's thread calls it, except for `wake`.
 #pragma once
 
 #include <functional>

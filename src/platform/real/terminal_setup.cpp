@@ -12,6 +12,7 @@
 #include "platform/real/colour_support.h"
 #include "platform/real/curses_terminal.h"
 #include "platform/real/monotonic_clock.h"
+#include "platform/real/printable_text.h"
 #include "platform/real/terminal_requirements.h"
 
 namespace rodev {
@@ -40,8 +41,19 @@ TerminalFacts gather_terminal_facts() {
 }
 
 // Keeps the drawing on the terminal's normal screen: the farewell must stay visible after the
-// program ends, and the alternate screen would take it away with it.
+// program ends, and the alternate screen would take it away with it, and with it everything
+// typed after the clock (the next full-screen program would find the terminal still there).
+// The library queues the switch while it takes the terminal, before anything could stop it;
+// the way back goes right behind it, ahead of any drawing, so the terminal never shows the
+// other screen. Hiding the cursor makes the library write out what it queued first. With both
+// strings blanked the library never switches again (after a stop or a shell it would send the
+// first one anew).
 void stay_on_normal_screen() {
+  curs_set(0);
+  if (const char* leave = terminal_string("rmcup");
+      leave != nullptr && terminal_string("smcup") != nullptr) {
+    send_terminal_string(leave);
+  }
   for (const char* name : {"smcup", "rmcup"}) {
     if (char* value = terminal_string(name)) value[0] = '\0';
   }
@@ -67,7 +79,10 @@ void enter_program_modes() {
   def_prog_mode();
 }
 
+// Colours are not even started when the user declined them, so that no colour string (not
+// even the reset to the terminal's own pair) is sent.
 ColourSupport start_colours() {
+  if (colour_refused(std::getenv("NO_COLOR"))) return ColourSupport::none;
   if (!has_colors() || start_color() != OK) return ColourSupport::none;
   return compute_colour_support(true, COLORS, COLOR_PAIRS);
 }
@@ -83,6 +98,8 @@ CursesTerminal::CursesTerminal(std::unique_ptr<SignalPipe> signals, SCREEN* scre
 
 CursesTerminal::~CursesTerminal() {
   if (!isendwin()) {
+    // A notice left behind would ask for a bigger terminal, and Escape, of a program gone.
+    renderer_.erase_notice();
     renderer_.reset_cursor_shape();
     endwin();
   }
@@ -102,12 +119,12 @@ Result<std::unique_ptr<RealTerminal>> open_real_terminal() {
   Result<std::unique_ptr<SignalPipe>> signals = SignalPipe::open();
   if (!signals) return Failure{signals.reason()};
   SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) return Failure{std::string("cannot use the terminal TERM=") + facts.term};
+  if (screen == nullptr)
+    return Failure{"cannot use the terminal TERM=" + printable_text(facts.term)};
   set_term(screen);
   stay_on_normal_screen();
   enter_program_modes();
   const ColourSupport support = start_colours();
-  curs_set(0);
   return std::unique_ptr<RealTerminal>(std::make_unique<CursesTerminal>(
       std::move(signals.value()), screen, support, locale_is_utf8()));
 }
