@@ -6,8 +6,9 @@
 # (all threads), peak RSS. Then the offset between the screen and the sound: the sink's
 # monitor recorded with arrival stamps, the pane's output stamped the same way, for the ticks
 # of the window and, in a second short run, a quarter chime's first note. Also the clock with
-# RODEV_EZAVU_SOUND=off and with no device at all (the timer stand-in). The wall clock of the
-# clocks is moved with libfaketime so that no chime falls in the window.
+# RODEV_EZAVU_SOUND=off and with no device at all (the timer stand-in), and a short run through
+# ALSA (its pulse plugin into the same server), the path of a machine without a server. The
+# wall clock of the clocks is moved with libfaketime so that no chime falls in the window.
 # It prints figures; it does not judge them.
 #
 # usage: bench/sound_cost.sh BINARY SECONDS
@@ -170,3 +171,23 @@ tmux_ pipe-pane -t bench:chime
 stop_recording
 python3 "$here/../scripts/sound_offsets.py" "$work/rec.raw" "$work/rec.stamps" "$work/pane.out" \
   "$work/pane.stamps" "quarter chime run: "
+
+# The offsets through ALSA (RODEV_EZAVU_AUDIO_DEVICE=pulse: ALSA's pulse plugin into the same
+# server), the path of a machine without a sound server, in a short run of its own.
+tmux_ kill-server > /dev/null 2>&1
+rm -f "$work"/*.pid "$work"/rec.* "$work"/pane.*
+names=()
+launch alsa "$server_env $clock_env $(fake_at 10:20:02) RODEV_EZAVU_AUDIO_DEVICE=pulse" "$binary"
+sleep 3.5
+record
+tmux_ pipe-pane -t bench:alsa -o "python3 $here/../scripts/stamped_capture.py $work/pane.out $work/pane.stamps"
+before[alsa]=$(threads_of "$(cat "$work/alsa.pid")")
+sleep 10
+read -r r1 w1 <<< "$(threads_of "$(cat "$work/alsa.pid")")"
+read -r r0 w0 <<< "${before[alsa]}"
+tmux_ pipe-pane -t bench:alsa
+stop_recording
+awk -v r=$((r1 - r0)) -v w=$((w1 - w0)) 'BEGIN {
+  printf "through ALSA, 10 s: CPU %.4f%% of a core, %.2f wake-ups/s\n", 100 * r / 1e9 / 10, w / 10 }'
+python3 "$here/../scripts/sound_offsets.py" "$work/rec.raw" "$work/rec.stamps" "$work/pane.out" \
+  "$work/pane.stamps" "through ALSA: "

@@ -5,23 +5,8 @@
 namespace rodev {
 
 SquareWave::SquareWave(std::uint32_t sample_rate, std::int16_t amplitude)
-    : sample_rate_(sample_rate),
-      amplitude_(amplitude),
-      tick_threshold_(static_cast<std::uint64_t>(player_tick_pit) * sample_rate) {}
+    : sample_rate_(sample_rate), amplitude_(amplitude) {}
 
-void SquareWave::start(std::uint64_t silent_samples) {
-  if (ticking_) return;
-  ticking_ = true;
-  tick_accumulator_ = 0;
-  samples_before_start_ = silent_samples;
-}
-
-void SquareWave::silence() {
-  ticking_ = false;
-  set_frequency(0);
-}
-
-// A new pitch starts its wave from the beginning of a cycle, as the timer reloads its count.
 void SquareWave::set_frequency(unsigned frequency_hz) {
   if (frequency_hz == frequency_hz_) return;
   frequency_hz_ = frequency_hz;
@@ -46,22 +31,6 @@ std::int16_t SquareWave::next_sample() {
 void SquareWave::render_tone(std::int16_t* samples, std::size_t count, unsigned frequency_hz) {
   set_frequency(frequency_hz);
   for (std::size_t i = 0; i < count; ++i) samples[i] = next_sample();
-}
-
-void SquareWave::render(std::int16_t* samples, std::size_t count, TickedPlayer& player) {
-  for (std::size_t i = 0; i < count; ++i) {
-    samples[i] = next_sample();
-    if (!ticking_) continue;
-    if (samples_before_start_ > 0) {
-      --samples_before_start_;
-      continue;
-    }
-    tick_accumulator_ += static_cast<std::uint64_t>(pit_hz);
-    if (tick_accumulator_ < tick_threshold_) continue;
-    tick_accumulator_ -= tick_threshold_;
-    set_frequency(player.advance_tick());
-    if (!player.running()) ticking_ = false;
-  }
 }
 
 }  // namespace rodev

@@ -1,12 +1,13 @@
-// The ALSA device: the player's ticks paced by the sound card itself.
+// The ALSA device, for machines with a sound card and no sound server.
 //
-// A thread of its own renders the square wave period by period (SquareWave) and writes it to
-// an ALSA playback stream, so the ticks run exactly as the samples are consumed. The stream is
-// opened when the player first starts, kept open while sound keeps coming (the tick of every
-// second), and closed, after draining, once the player has been idle for a few seconds, so an
-// idle clock holds no device and costs nothing; meanwhile the thread sleeps on a condition
-// variable. If the stream cannot be opened, or fails for good while playing, the device tells
-// its owner and stops (audio_device.h). ALSA never prints: its error handler is replaced
+// The program's thread places the sound of what is queued (SoundPlacer) when it is queued,
+// and a writer thread hands it to an ALSA playback stream a period at a time. The stream
+// starts with its first frame and runs dry between sounds, so each sound is heard as it is
+// written, and a stop drops what the stream still holds. The stream is opened at the first
+// sound, kept open while sound keeps coming (the tick of every second), and closed, after
+// draining, once it has been silent for a few seconds, so an idle clock holds no device;
+// meanwhile the thread sleeps. A stream that cannot be opened, or fails for good, makes the
+// device say it has failed (audio_device.h). ALSA never prints: its error handler is replaced
 // before the first call.
 #pragma once
 
@@ -21,8 +22,7 @@ namespace rodev {
 inline constexpr unsigned alsa_requested_rate = 48000;
 
 // The ALSA device `device_name`; the stream itself opens at the first start.
-Result<std::unique_ptr<AudioDevice>> open_alsa_device(const std::string& device_name,
-                                                      AudioDevice::FailureHandler failed);
+Result<std::unique_ptr<AudioDevice>> open_alsa_device(const std::string& device_name);
 
 // The ALSA device `device_name` behind the fail-over to the timer (audio_drivers.h), or
 // nothing when this build has no ALSA.

@@ -27,12 +27,11 @@ bool same_word(std::string_view text, const char* word) {
 
 // The device of one try: ALSA by name when one is named, else the sound server when it
 // answers, else ALSA's default device (a machine with a sound card and no server).
-Result<std::unique_ptr<AudioDevice>> open_device(const std::string& device_name,
-                                                 AudioDevice::FailureHandler failed) {
-  if (!device_name.empty()) return open_alsa_device(device_name, std::move(failed));
-  Result<std::unique_ptr<AudioDevice>> server = open_pulse_device(failed);
+Result<std::unique_ptr<AudioDevice>> open_device(const std::string& device_name) {
+  if (!device_name.empty()) return open_alsa_device(device_name);
+  Result<std::unique_ptr<AudioDevice>> server = open_pulse_device();
   if (server) return server;
-  return open_alsa_device("default", std::move(failed));
+  return open_alsa_device("default");
 }
 
 }  // namespace
@@ -68,18 +67,15 @@ std::unique_ptr<AudioDriver> open_audio_driver(const AudioSettings& settings,
   }
   quiet_alsa_errors();
   auto driver = std::make_unique<FailoverAudioDriver>(
-      [name = settings.device_name](AudioDevice::FailureHandler failed) {
-        return open_device(name, std::move(failed));
-      });
+      [name = settings.device_name] { return open_device(name); });
   driver->timer().set_bells(BellCue::always, std::move(ring_bell));
   return driver;
 }
 
 std::unique_ptr<AudioDriver> open_alsa_driver(const std::string& device_name) {
   if (!alsa_built_in()) return nullptr;
-  return std::make_unique<FailoverAudioDriver>([device_name](AudioDevice::FailureHandler failed) {
-    return open_alsa_device(device_name, std::move(failed));
-  });
+  return std::make_unique<FailoverAudioDriver>(
+      [device_name] { return open_alsa_device(device_name); });
 }
 
 }  // namespace rodev

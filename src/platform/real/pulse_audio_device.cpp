@@ -1,17 +1,17 @@
 // The sound server device: sound placed ahead, no thread, no wake-up of its own.
 //
 // The player is ticked by the fail-over's timer, as if no device played; this device only
-// puts the sound of what is queued into the server at the moment it is queued, so the server
-// starts it within a couple of milliseconds of the call. A lone short tone (the once-a-second
-// tick, the minute beep) is uploaded once into the server's sample cache and then played by
-// name, one small command per tick; a tune is rendered whole, and each tune queued behind it
-// is rendered to follow it without a break, into one playback stream. `silence` flushes the
+// puts the sound of what is queued into the server at the moment it is queued (SoundPlacer),
+// so the server starts it within a couple of milliseconds of the call. A lone short tone (the
+// once-a-second tick, the minute beep) is uploaded once into the server's sample cache and then
+// played by name, one small command per tick; a tune is rendered whole, and each tune queued behind
+// it is rendered to follow it without a break, into one playback stream. `silence` flushes the
 // stream, so nothing placed ahead sounds after a stop.
 //
 // Everything runs on the program's thread, in its calls: the commands are sent at once, and
 // whatever the server answers waits in the socket until the next sound, so between sounds the
-// connection costs no wake-up. A server that went away is found at the next sound and makes
-// this device report its failure; meanwhile the timer has kept the ticks on time.
+// connection costs no wake-up. A server that went away is found at the next sound, and the
+// device then says it has failed; meanwhile the timer has kept the ticks on time.
 #include "platform/real/pulse_audio_device.h"
 
 #ifdef RODEV_HAVE_PULSE
@@ -210,7 +210,6 @@ class PulseAudioDevice final : public AudioDevice {
   void silence() override {
     if (player_ != nullptr) placer_.silence(*player_, monotonic_now_ns());
   }
-  bool ticks_player() const override { return false; }
   bool has_failed() const override { return output_.failed(); }
   bool played() const override { return placer_.placed_any(); }
 
@@ -222,7 +221,7 @@ class PulseAudioDevice final : public AudioDevice {
 
 }  // namespace
 
-Result<std::unique_ptr<AudioDevice>> open_pulse_device(AudioDevice::FailureHandler) {
+Result<std::unique_ptr<AudioDevice>> open_pulse_device() {
   const PulseLibrary* library = pulse_library();
   if (library == nullptr) return Failure{"libpulse is not installed"};
   const PulseLibrary& lib = *library;
@@ -266,7 +265,7 @@ Result<std::unique_ptr<AudioDevice>> open_pulse_device(AudioDevice::FailureHandl
 
 namespace rodev {
 
-Result<std::unique_ptr<AudioDevice>> open_pulse_device(AudioDevice::FailureHandler) {
+Result<std::unique_ptr<AudioDevice>> open_pulse_device() {
   return Failure{"built without libpulse"};
 }
 

@@ -10,6 +10,6 @@ namespace rodev {
 
 // A device on the sound server that answers now, or why there is none (no server, or a build
 // without libpulse).
-Result<std::unique_ptr<AudioDevice>> open_pulse_device(AudioDevice::FailureHandler failed);
+Result<std::unique_ptr<AudioDevice>> open_pulse_device();
 
 }  // namespace rodev

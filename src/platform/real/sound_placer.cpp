@@ -65,8 +65,10 @@ void SoundPlacer::place_waiting(const TickedPlayer& player, std::int64_t now_ns)
   if (elements.empty()) return;
   std::int64_t lead = 0;
   if (output_ends_ns_ <= now_ns) {
-    const std::int64_t due_ns = run_origin_ns_ + samples_ns(tick_sample(first_tick));
-    lead = std::max<std::int64_t>(0, (due_ns - now_ns) * rate_ / nanoseconds_per_second);
+    // Counted in samples from the run's start, so a run placed at once keeps its first tick.
+    const std::int64_t elapsed =
+        ((now_ns - run_origin_ns_) * rate_ + nanoseconds_per_second / 2) / nanoseconds_per_second;
+    lead = std::max<std::int64_t>(0, tick_sample(first_tick) - elapsed);
     output_ends_ns_ = now_ns;
     wave_.render_tone(nullptr, 0, 0);  // after silence the generator starts a fresh cycle
   }

@@ -38,19 +38,15 @@ void TimerAudioDriver::detach() {
   ticking_ = false;
 }
 
-void TimerAudioDriver::player_started() {
-  start_at(monotonic_now_ns());
-}
-
 // The thread is woken only when it has ticks to keep in time: a lone tick wakes nothing.
-void TimerAudioDriver::start_at(std::int64_t origin_ns) {
+void TimerAudioDriver::player_started() {
   bool wake = false;
   {
     std::lock_guard lock(mutex_);
     if (ticking_) return;
     ticking_ = true;
     ++run_;
-    origin_ns_ = origin_ns;
+    origin_ns_ = monotonic_now_ns();
     ticks_done_ = 0;
     wake = keeps_time();
   }

@@ -33,11 +33,8 @@ class TimerAudioDriver final : public AudioDriver {
 
   void attach(TickedPlayer& player) override;
   void detach() override;
+  // Starts a run whose first tick falls one player tick from now; nothing while one goes on.
   void player_started() override;
-  // Starts a run whose first tick falls one player tick after the monotonic instant
-  // `origin_ns` (in the past: the ticks due are run at the next look; in the future: none
-  // before then). Does nothing while a run goes on.
-  void start_at(std::int64_t origin_ns);
   // Returns once no tick runs and none will until the next start.
   void silence() override;
   void elements_queued() override;

@@ -34,12 +34,10 @@ class CountingPlayer final : public TickedPlayer {
 // What the scripted devices saw, across every device the fail-over opened.
 struct DeviceLog {
   std::mutex mutex;
-  int opens = 0;         // tries, answered or refused
-  int starts = 0;        // starts that reached an open device
-  bool refuse = false;   // the next tries fail
-  bool placing = false;  // the devices only place sound (the timer ticks)
-  int dead_below = 0;    // devices opened before this many opens find at a start they failed
-  AudioDevice::FailureHandler last_handler;
+  int opens = 0;        // tries, answered or refused
+  int starts = 0;       // starts that reached an open device
+  bool refuse = false;  // the next tries fail
+  int dead_below = 0;   // devices opened before this many opens find at a call they failed
 };
 
 class ScriptedDevice final : public AudioDevice {
@@ -55,8 +53,8 @@ class ScriptedDevice final : public AudioDevice {
     }
     ++log_.starts;
   }
+  void elements_queued() override { failed_ = failed_ || number_ < log_.dead_below; }
   void silence() override {}
-  bool ticks_player() const override { return !log_.placing; }
   bool has_failed() const override { return failed_; }
   bool played() const override { return true; }
 
@@ -67,17 +65,16 @@ class ScriptedDevice final : public AudioDevice {
 };
 
 AudioDeviceOpener scripted_opener(DeviceLog& log) {
-  return [&log](AudioDevice::FailureHandler failed) -> Result<std::unique_ptr<AudioDevice>> {
+  return [&log]() -> Result<std::unique_ptr<AudioDevice>> {
     std::lock_guard lock(log.mutex);
     ++log.opens;
     if (log.refuse) return Failure{"refused"};
-    log.last_handler = std::move(failed);
     return std::unique_ptr<AudioDevice>(std::make_unique<ScriptedDevice>(log, log.opens - 1));
   };
 }
 
 // Short intervals, so the test runs in a fraction of a second.
-constexpr RetryIntervals quick{200'000'000, 400'000'000};
+constexpr RetryIntervals quick{400'000'000, 800'000'000};
 
 void sleep_ms(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -102,7 +99,7 @@ TEST(AudioFailover, MissingDeviceIsTriedAgainOnlyOnAStartAfterTheLongInterval) {
   EXPECT_EQ(player.ticks, 3) << "the timer plays while no device does";
   EXPECT_EQ(log.opens, 1) << "tried again before the interval";
 
-  sleep_ms(450);  // no start: no try, however long
+  sleep_ms(850);  // no start: no try, however long
   EXPECT_EQ(log.opens, 1);
   log.refuse = false;
   CountingPlayer next(3);
@@ -115,41 +112,41 @@ TEST(AudioFailover, MissingDeviceIsTriedAgainOnlyOnAStartAfterTheLongInterval) {
   driver.detach();
 }
 
-// A device that fails while playing hands the running player to the timer from the instant
-// it gives; the next starts stay on the timer until the shorter interval has passed, and then
-// a fresh device takes them.
-TEST(AudioFailover, FailedDeviceHandsOverOnTimeAndComesBackAfterTheShortInterval) {
+// The timer keeps every run on time, a device or none: a device that breaks in a run (found
+// when a tune is queued behind) is let go with the run's ticks unchanged; the next starts
+// stay silent until the shorter interval since its opening has passed, and then a fresh
+// device takes them.
+TEST(AudioFailover, BrokenDeviceLeavesTheRunOnTimeAndComesBackAfterTheShortInterval) {
   DeviceLog log;
   FailoverAudioDriver driver(scripted_opener(log), quick);
-  CountingPlayer player(100);  // about 172 ms of tone
+  CountingPlayer player(200);  // about 343 ms of tone
   driver.attach(player);
+  const std::int64_t started = monotonic_now_ns();
   driver.player_started();
   ASSERT_TRUE(driver.on_device());
   EXPECT_EQ(log.starts, 1);
 
-  // The device dies, having held 50 ms of sound it had not played: the timer goes on from then.
-  const std::int64_t resume_at = monotonic_now_ns() + 50'000'000;
-  log.last_handler(resume_at, true);
+  sleep_ms(50);
+  log.dead_below = 1;
+  driver.elements_queued();
   EXPECT_FALSE(driver.on_device());
+  sleep_ms(50);
   driver.catch_up();
-  EXPECT_EQ(player.ticks, 0) << "the timer ticked before the held sound was heard";
-  sleep_ms(100);
-  driver.catch_up();
-  const std::int64_t expected = ns_to_pit(monotonic_now_ns() - resume_at) / player_tick_pit;
-  EXPECT_NEAR(player.ticks, expected, 2);
-  EXPECT_TRUE(player.running());
+  const std::int64_t expected = ns_to_pit(monotonic_now_ns() - started) / player_tick_pit;
+  EXPECT_NEAR(player.ticks, expected, 2) << "the run lost its time with its device";
 
-  // Before the interval: a start goes to the timer, and no device is tried.
+  // Before the interval: a start plays on the timer, and no device is tried.
   driver.silence();
   CountingPlayer second(2);
   driver.detach();
   driver.attach(second);
   driver.player_started();
   EXPECT_EQ(log.opens, 1);
-  sleep_ms(150);  // over 200 ms since the failure
+  sleep_ms(10);
   driver.catch_up();
   EXPECT_EQ(second.ticks, 2);
 
+  sleep_ms(300);  // over 400 ms since the opening
   CountingPlayer third(2);
   driver.detach();
   driver.attach(third);
@@ -160,12 +157,11 @@ TEST(AudioFailover, FailedDeviceHandsOverOnTimeAndComesBackAfterTheShortInterval
   driver.detach();
 }
 
-// A device that only places sound and finds at a start that it has failed (a sound server
-// that went away while the clock was quiet): the timer keeps the run on time, and a fresh
-// device takes the same start when the dead one was opened long enough ago, else a later one.
+// A device that finds at a start that it has failed (a sound server that went away while the
+// clock was quiet): the timer keeps the run on time, and a fresh device takes the same start
+// when the dead one was opened long enough ago, else a later one.
 TEST(AudioFailover, DeviceFoundDeadAtAStartIsReplacedAtOnceWhenItsOpeningIsLongAgo) {
   DeviceLog log;
-  log.placing = true;
   FailoverAudioDriver driver(scripted_opener(log), quick);
   CountingPlayer player(1000);
   driver.attach(player);
@@ -183,13 +179,13 @@ TEST(AudioFailover, DeviceFoundDeadAtAStartIsReplacedAtOnceWhenItsOpeningIsLongA
   EXPECT_GT(player.ticks, 5) << "the timer did not keep the run going";
   driver.silence();
 
-  sleep_ms(250);  // past the interval since the last opening, and the server is back
+  sleep_ms(450);  // past the interval since the last opening, and the server is back
   driver.player_started();
   EXPECT_EQ(log.opens, 2);
   EXPECT_EQ(log.starts, 2);
   EXPECT_TRUE(driver.on_device());
 
-  sleep_ms(250);
+  sleep_ms(450);
   log.dead_below = 2;  // gone again and back, found long after the opening: replaced at once
   driver.silence();
   driver.player_started();
