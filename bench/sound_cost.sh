@@ -37,7 +37,7 @@ sound_server_start "$work/server" || { echo "the PulseAudio daemon would not sta
 printf 'autospawn = no\n' > "$work/client.conf"
 server_env="PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native PULSE_CLIENTCONFIG=$work/client.conf \
 XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR HOME=$HOME"
-clock_env="LD_PRELOAD=$faketime_library FAKETIME_DONT_FAKE_MONOTONIC=1"
+clock_env="LD_PRELOAD=$faketime_library"
 
 # start NAME ENV COMMAND...: a pane of its own running COMMAND with the settings ENV (shell
 # words); its pid lands in $work/NAME.pid.
@@ -159,35 +159,33 @@ else
   echo "no rodev-tick-probe beside the binary: the floor is left out"
 fi
 
-# A quarter chime: the clock started a few seconds before 10:15.
-rm -f "$work"/*.pid "$work"/rec.* "$work"/pane.*
-names=()
-launch chime "$server_env $clock_env $(fake_at 10:14:53)" "$binary"
-sleep 3.5
-record
-tmux_ pipe-pane -t bench:chime -o "python3 $here/../scripts/stamped_capture.py $work/pane.out $work/pane.stamps"
-sleep 7
-tmux_ pipe-pane -t bench:chime
-stop_recording
-python3 "$here/../scripts/sound_offsets.py" "$work/rec.raw" "$work/rec.stamps" "$work/pane.out" \
-  "$work/pane.stamps" "quarter chime run: "
+# short_run NAME LABEL TIME SECONDS [SETTINGS]: the clock alone in pane NAME, its wall clock
+# at TIME, recorded with its pane for SECONDS; prints its cost and the offsets under LABEL.
+short_run() {
+  local name=$1 label=$2 time=$3 span=$4 settings=${5:-}
+  tmux_ kill-server > /dev/null 2>&1
+  rm -f "$work"/*.pid "$work"/rec.* "$work"/pane.*
+  names=()
+  launch "$name" "$server_env $clock_env $(fake_at "$time") $settings" "$binary"
+  sleep 3.5
+  record
+  tmux_ pipe-pane -t "bench:$name" -o \
+    "python3 $here/../scripts/stamped_capture.py $work/pane.out $work/pane.stamps"
+  local pid r0 w0 r1 w1
+  pid=$(cat "$work/$name.pid")
+  read -r r0 w0 <<< "$(threads_of "$pid")"
+  sleep "$span"
+  read -r r1 w1 <<< "$(threads_of "$pid")"
+  tmux_ pipe-pane -t "bench:$name"
+  stop_recording
+  awk -v l="$label" -v r=$((r1 - r0)) -v w=$((w1 - w0)) -v s="$span" 'BEGIN {
+    printf "%s, %d s: CPU %.4f%% of a core, %.2f wake-ups/s\n", l, s, 100 * r / 1e9 / s, w / s }'
+  python3 "$here/../scripts/sound_offsets.py" "$work/rec.raw" "$work/rec.stamps" "$work/pane.out" \
+    "$work/pane.stamps" "$label: "
+}
 
-# The offsets through ALSA (RODEV_EZAVU_AUDIO_DEVICE=pulse: ALSA's pulse plugin into the same
-# server), the path of a machine without a sound server, in a short run of its own.
-tmux_ kill-server > /dev/null 2>&1
-rm -f "$work"/*.pid "$work"/rec.* "$work"/pane.*
-names=()
-launch alsa "$server_env $clock_env $(fake_at 10:20:02) RODEV_EZAVU_AUDIO_DEVICE=pulse" "$binary"
-sleep 3.5
-record
-tmux_ pipe-pane -t bench:alsa -o "python3 $here/../scripts/stamped_capture.py $work/pane.out $work/pane.stamps"
-before[alsa]=$(threads_of "$(cat "$work/alsa.pid")")
-sleep 10
-read -r r1 w1 <<< "$(threads_of "$(cat "$work/alsa.pid")")"
-read -r r0 w0 <<< "${before[alsa]}"
-tmux_ pipe-pane -t bench:alsa
-stop_recording
-awk -v r=$((r1 - r0)) -v w=$((w1 - w0)) 'BEGIN {
-  printf "through ALSA, 10 s: CPU %.4f%% of a core, %.2f wake-ups/s\n", 100 * r / 1e9 / 10, w / 10 }'
-python3 "$here/../scripts/sound_offsets.py" "$work/rec.raw" "$work/rec.stamps" "$work/pane.out" \
-  "$work/pane.stamps" "through ALSA: "
+# A quarter chime: the clock started a few seconds before 10:15.
+short_run chime "quarter chime run" 10:14:53 7
+# Through ALSA (RODEV_EZAVU_AUDIO_DEVICE=pulse: ALSA's pulse plugin into the same server), the
+# path of a machine without a sound server.
+short_run alsa "through ALSA" 10:20:02 10 RODEV_EZAVU_AUDIO_DEVICE=pulse
