@@ -28,6 +28,9 @@ class TickedPlayer {
   virtual BellCue started_bell() const { return BellCue::none; }
   // Whether an element still to start rings the bell at `cue` or above.
   virtual bool bell_ahead(BellCue) const { return false; }
+  // Ticks that may run before one of them changes what a waiter or a bell can see: the tick
+  // at which the element now sounding has one tick left, or the one that starts the next.
+  virtual unsigned ticks_to_next_change() const { return 1; }
 
   // For a driver that renders sound ahead of the ticks. Elements are numbered in the order
   // they were appended; `next_serial` is the number of the next element to start and

@@ -68,6 +68,11 @@ bool SoundQueue::running() const {
   return running_;
 }
 
+unsigned SoundQueue::ticks_to_next_change() const {
+  std::lock_guard lock(mutex_);
+  return ticks_left_ > 1 ? ticks_left_ - 1 : 1;
+}
+
 BellCue SoundQueue::started_bell() const {
   std::lock_guard lock(mutex_);
   return started_bell_;

@@ -59,6 +59,7 @@ class SoundQueue final : public TickedPlayer {
   unsigned advance_tick() override;
   BellCue started_bell() const override;
   bool bell_ahead(BellCue cue) const override;
+  unsigned ticks_to_next_change() const override;
   std::uint64_t next_serial() const override;
   std::uint64_t end_serial() const override;
   bool waiting_element(std::uint64_t serial, Element& element) const override;

@@ -118,12 +118,13 @@ void TimerAudioDriver::run() {
     changed_.wait(lock, [this] { return stopping_ || (ticking_ && keeps_time()); });
     if (stopping_) return;
     const std::uint64_t run = run_;
-    std::int64_t deadline = tick_instant(ticks_done_ + 1);
     const std::int64_t now = monotonic_now_ns();
-    if (now - deadline > resync_after_ns) {
+    if (now - tick_instant(ticks_done_ + 1) > resync_after_ns) {
       origin_ns_ = now - pit_to_ns(ticks_done_ * player_tick_pit);
-      deadline = tick_instant(ticks_done_ + 1);
     }
+    // The ticks between are run together when it comes: nothing shows in them.
+    const unsigned step = player_ != nullptr ? player_->ticks_to_next_change() : 1;
+    const std::int64_t deadline = tick_instant(ticks_done_ + step);
     lock.unlock();
     sleep_until_monotonic(deadline);
     lock.lock();

@@ -3,10 +3,12 @@
 // Tick k of a run falls k * 2048 / 1193180 s after the run's start, so the ticks never drift.
 // They are run lazily: nobody hears this driver, so a tick only has to have run by the time
 // someone looks. The program's thread runs the ticks due so far before it reads or changes
-// the queue (`catch_up`); the driver's own thread ticks in real time only while the program
-// waits on the player (`set_awaited`) or while a note ahead is to ring the terminal's bell,
-// and sleeps on a condition variable otherwise. So the once-a-second tick costs this thread no
-// wake-up at all. Used when sound is off, in bell mode, and whenever no device plays.
+// the queue (`catch_up`); the driver's own thread keeps the ticks in real time only while the
+// program waits on the player (`set_awaited`) or while a note ahead is to ring the terminal's
+// bell, waking only at the ticks that change what those can see (twice an element), and
+// sleeps on a condition variable otherwise. So the once-a-second tick costs this thread no
+// wake-up at all. It always keeps the player's time, with a device or without (a device only
+// places the sound), and alone when sound is off or in bell mode.
 #pragma once
 
 #include <condition_variable>
