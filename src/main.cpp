@@ -1,6 +1,6 @@
 // rodev-ezavu: a full-screen desk clock for an 80x25 colour text terminal.
-#include <exception>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -42,6 +42,12 @@ constexpr const char* usage_text =
 
 // Runs the full-screen clock; returns the exit status.
 int run_clock(const std::vector<std::string>& arguments) {
+  // A setting that cannot be read is refused before the screen is taken.
+  rodev::Result<std::unique_ptr<rodev::SystemClock>> opened_clock = rodev::open_real_clock();
+  if (!opened_clock) {
+    std::fprintf(stderr, "rodev-ezavu: %s\n", opened_clock.reason().c_str());
+    return 2;
+  }
   std::string error;
   std::unique_ptr<rodev::RealTerminal> terminal = rodev::open_real_terminal(error);
   if (!terminal) {
@@ -51,7 +57,7 @@ int run_clock(const std::vector<std::string>& arguments) {
   int status = 0;
   std::string reason;
   {
-    std::unique_ptr<rodev::SystemClock> clock = rodev::open_real_clock();
+    std::unique_ptr<rodev::SystemClock> clock = std::move(opened_clock.value());
     std::unique_ptr<rodev::AudioDriver> audio = rodev::open_audio_driver_from_environment();
     std::unique_ptr<rodev::CommandProcessor> shell = rodev::make_user_shell();
     rodev::RealRandom random;
@@ -113,7 +119,8 @@ int main(int argc, char** argv) {
   }
   if (!arguments.empty() && arguments[0] == "--almanac") {
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    const rodev::ClockReading now = rodev::open_real_clock()->read();
+    // Both modes read the machine's clock; the setting matters only for setting it.
+    const rodev::ClockReading now = rodev::open_clock(rodev::ClockMode::system)->read();
     // Streams only here: the full-screen clock never sets up the stream library's locale,
     // which keeps its resident memory small.
     std::ostringstream out, err;

@@ -51,15 +51,15 @@ void run_command_shell(Console& console, TunePlayer& sound, Platform& platform) 
   console.write_text("Type EXIT to return to Rodev Ezavu.", true);
   sound.stop_sound();
   console.present();  // the notice is on the screen before the terminal is handed over
-  ShellOutcome outcome;
+  Result<Done> outcome = Done{};
   {
     ReleasedTerminal released(platform.terminal);
     outcome = platform.shell.run_interactive_shell();
     released.reclaim_now();
   }
-  if (outcome.started) return;
+  if (outcome) return;
   console.move_cursor(4, 2);
-  console.write_text(one_line(outcome.failure), true);
+  console.write_text(one_line(outcome.reason()), true);
   console.wait_or_key(failure_pause_seconds);
 }
 

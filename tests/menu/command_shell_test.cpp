@@ -1,4 +1,6 @@
 // Command 2: the notice, the sound stopped, and the terminal handed to the shell and taken back.
+#include "menu/command_shell.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 
 #include "almanac/almanac_tables.h"
 #include "core/program.h"
-#include "menu/command_shell.h"
 #include "menu_test_support.h"
 #include "platform/sim/sim_platform.h"
 #include "screen/console.h"
@@ -48,12 +49,12 @@ class LoggingTerminal final : public Terminal {
 class ScriptedShell final : public CommandProcessor {
  public:
   explicit ScriptedShell(std::vector<std::string>& log) : log_(log) {}
-  ShellOutcome run_interactive_shell() override {
+  Result<Done> run_interactive_shell() override {
     log_.push_back("shell");
     if (during) during();
     return outcome;
   }
-  ShellOutcome outcome{true, ""};
+  Result<Done> outcome = Done{};
   std::function<void()> during;
 
  private:
@@ -108,8 +109,8 @@ TEST_F(ShellFixture, SoundStopsBeforeTheShell) {
   ASSERT_TRUE(world.player_running());
   bool silent_in_shell = false;
   shell.during = [&] {
-    silent_in_shell = !world.player_running() &&
-                      (world.tone_changes().empty() || world.tone_changes().back().frequency_hz == 0);
+    silent_in_shell = !world.player_running() && (world.tone_changes().empty() ||
+                                                  world.tone_changes().back().frequency_hz == 0);
   };
   run_command_shell(console, sound, platform);
   EXPECT_TRUE(silent_in_shell);
@@ -118,11 +119,12 @@ TEST_F(ShellFixture, SoundStopsBeforeTheShell) {
 // A shell that cannot start: the terminal is still taken back, and its reason shows for a
 // few seconds on one line before the command returns.
 TEST_F(ShellFixture, FailureIsToldOnOneLine) {
-  shell.outcome = ShellOutcome{false, "cannot start /no/such/shell: No such file or directory"};
+  shell.outcome = Failure{"cannot start /no/such/shell: No such file or directory"};
   std::string shown;
   world.on_render = [&](const CellGrid& grid, std::int64_t) {
     for (int row = 3; row <= 25; ++row) {
-      if (grid.row_text(row).find("/no/such/shell") != std::string::npos) shown = grid.row_text(row);
+      if (grid.row_text(row).find("/no/such/shell") != std::string::npos)
+        shown = grid.row_text(row);
     }
   };
   const std::int64_t before = world.now_pit();
@@ -130,13 +132,14 @@ TEST_F(ShellFixture, FailureIsToldOnOneLine) {
   ASSERT_GE(log.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 4),
             (std::vector<std::string>{"notice shown", "release", "shell", "reclaim"}));
-  EXPECT_NE(shown.find("cannot start /no/such/shell: No such file or directory"), std::string::npos);
+  EXPECT_NE(shown.find("cannot start /no/such/shell: No such file or directory"),
+            std::string::npos);
   EXPECT_GE(world.now_pit() - before, seconds_to_pit(2.9));
 }
 
 // A failure text with line breaks or of any length still takes one line.
 TEST_F(ShellFixture, LongFailureTextStaysOnOneLine) {
-  shell.outcome = ShellOutcome{false, "first\nsecond " + std::string(200, 'x')};
+  shell.outcome = Failure{"first\nsecond " + std::string(200, 'x')};
   world.type_at(seconds_to_pit(0.5), "k");  // a key cuts the pause short
   run_command_shell(console, sound, platform);
   int rows_with_text = 0;

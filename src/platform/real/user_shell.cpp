@@ -145,7 +145,7 @@ class UserShell final : public CommandProcessor {
  public:
   explicit UserShell(std::string path) : path_(std::move(path)) {}
 
-  ShellOutcome run_interactive_shell() override {
+  Result<Done> run_interactive_shell() override {
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return failed("cannot start the shell", errno);
     OwnedFd report_read(pipe_fds[0]);
@@ -172,12 +172,12 @@ class UserShell final : public CommandProcessor {
     const std::optional<int> error = exec_failure(report_read.get());
     wait_for(child);
     if (error) return failed("cannot start " + path_, *error);
-    return ShellOutcome{true, ""};
+    return Done{};
   }
 
  private:
-  static ShellOutcome failed(const std::string& what, int error) {
-    return ShellOutcome{false, what + ": " + std::strerror(error)};
+  static Failure failed(const std::string& what, int error) {
+    return Failure{what + ": " + std::strerror(error)};
   }
 
   std::string path_;

@@ -94,7 +94,9 @@ WakeReason SimWorld::wait(const WaitRequest& request, KeyBuffer& keys, const Cel
   }
 }
 
-ClockReading SimClock::read() { return clock_reading_at(world_.realtime_ns()); }
+ClockReading SimClock::read() {
+  return clock_reading_at(world_.realtime_ns());
+}
 
 bool SimClock::set_time(int hours, int minutes, int seconds, int hundredths) {
   const std::int64_t now = world_.realtime_ns();
@@ -123,11 +125,11 @@ float SimRandom::next() {
   return static_cast<float>(state_ >> 8) * 0x1.0p-24f;
 }
 
-ShellOutcome SimShell::run_interactive_shell() {
+Result<Done> SimShell::run_interactive_shell() {
   ++runs;
-  if (fail) return ShellOutcome{false, "cannot start the shell"};
+  if (fail) return Failure{"cannot start the shell"};
   if (while_running) while_running();
-  return ShellOutcome{true, ""};
+  return Done{};
 }
 
 std::int64_t local_instant_ns(int year, int month, int day, int hours, int minutes, int seconds,
@@ -141,7 +143,8 @@ std::int64_t local_instant_ns(int year, int month, int day, int hours, int minut
   parts.tm_sec = seconds;
   parts.tm_isdst = -1;
   const std::time_t t = std::mktime(&parts);
-  return static_cast<std::int64_t>(t) * nanoseconds_per_second + std::int64_t{milliseconds} * nanoseconds_per_millisecond;
+  return static_cast<std::int64_t>(t) * nanoseconds_per_second +
+         std::int64_t{milliseconds} * nanoseconds_per_millisecond;
 }
 
 std::int64_t seconds_to_pit(double seconds) {

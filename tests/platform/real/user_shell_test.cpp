@@ -1,7 +1,8 @@
 // Starting the user's shell: which program, with which arguments and signals, and the
 // failures it reports. The "shells" here are small scripts that end at once.
-#include <gtest/gtest.h>
+#include "platform/real/user_shell.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -12,8 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "platform/real/user_shell.h"
 
 namespace rodev::testing {
 namespace {
@@ -51,8 +50,10 @@ class ShellSetting {
     ::setenv("SHELL", value.c_str(), 1);
   }
   ~ShellSetting() {
-    if (old_.empty()) ::unsetenv("SHELL");
-    else ::setenv("SHELL", old_.c_str(), 1);
+    if (old_.empty())
+      ::unsetenv("SHELL");
+    else
+      ::setenv("SHELL", old_.c_str(), 1);
   }
 
  private:
@@ -80,8 +81,8 @@ TEST(UserShell, WhichShell) {
 }
 
 // Bits of the signals that the clock holds while the shell runs, in /proc's signal masks.
-constexpr unsigned long long clock_held_signals =
-    (1ull << (SIGINT - 1)) | (1ull << (SIGQUIT - 1)) | (1ull << (SIGTTOU - 1)) | (1ull << (SIGUSR1 - 1));
+constexpr unsigned long long clock_held_signals = (1ull << (SIGINT - 1)) | (1ull << (SIGQUIT - 1)) |
+                                                  (1ull << (SIGTTOU - 1)) | (1ull << (SIGUSR1 - 1));
 
 // The shell gets its own name and "-i", and starts with no signal blocked and none of the
 // signals the clock ignores while it waits still ignored. (The stand-in shell is a Python
@@ -95,8 +96,10 @@ TEST(UserShell, StartsInteractiveWithDefaultSignals) {
       "import sys\n"
       "masks = {l.split(':')[0]: int(l.split()[1], 16) for l in open('/proc/self/status')\n"
       "         if l.startswith(('SigBlk', 'SigIgn'))}\n"
-      "open('" + report + "', 'w').write('%s|%s|%d|%d' % (sys.argv[0], ' '.join(sys.argv[1:]),\n"
-      "                                  masks['SigBlk'], masks['SigIgn']))\n",
+      "open('" +
+          report +
+          "', 'w').write('%s|%s|%d|%d' % (sys.argv[0], ' '.join(sys.argv[1:]),\n"
+          "                                  masks['SigBlk'], masks['SigIgn']))\n",
       0755);
   sigset_t blocked, old_mask;
   sigemptyset(&blocked);
@@ -106,11 +109,10 @@ TEST(UserShell, StartsInteractiveWithDefaultSignals) {
   ::sigaction(SIGINT, nullptr, &before);
 
   ShellSetting setting(script);
-  const ShellOutcome outcome = make_user_shell()->run_interactive_shell();
+  const Result<Done> outcome = make_user_shell()->run_interactive_shell();
   ::sigprocmask(SIG_SETMASK, &old_mask, nullptr);
 
-  ASSERT_TRUE(outcome.started) << outcome.failure;
-  EXPECT_EQ(outcome.failure, "");
+  ASSERT_TRUE(outcome.ok()) << outcome.reason();
   std::istringstream fields(contents(report));
   std::string name, arguments, blocked_mask, ignored_mask;
   std::getline(fields, name, '|');
@@ -132,11 +134,11 @@ TEST(UserShell, ExecFailureIsReported) {
   ScratchFolder scratch;
   const std::string broken = scratch.file("broken", "not a program\n", 0755);
   ShellSetting setting(broken);
-  const ShellOutcome outcome = make_user_shell()->run_interactive_shell();
-  EXPECT_FALSE(outcome.started);
-  EXPECT_NE(outcome.failure.find(broken), std::string::npos) << outcome.failure;
-  EXPECT_NE(outcome.failure.find("Exec format error"), std::string::npos) << outcome.failure;
-  EXPECT_EQ(outcome.failure.find('\n'), std::string::npos);
+  const Result<Done> outcome = make_user_shell()->run_interactive_shell();
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_NE(outcome.reason().find(broken), std::string::npos) << outcome.reason();
+  EXPECT_NE(outcome.reason().find("Exec format error"), std::string::npos) << outcome.reason();
+  EXPECT_EQ(outcome.reason().find('\n'), std::string::npos);
 }
 
 // The clock waits for the shell to end before it goes on.
@@ -146,7 +148,7 @@ TEST(UserShell, WaitsForTheShell) {
   const std::string script =
       scratch.file("slow", "#!/bin/sh\nsleep 0.3\ntouch '" + done + "'\n", 0755);
   ShellSetting setting(script);
-  EXPECT_TRUE(make_user_shell()->run_interactive_shell().started);
+  EXPECT_TRUE(make_user_shell()->run_interactive_shell().ok());
   EXPECT_EQ(::access(done.c_str(), F_OK), 0);
 }
 
