@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "almanac/almanac_tables.h"
@@ -48,12 +49,12 @@ int run_clock(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "rodev-ezavu: %s\n", opened_clock.reason().c_str());
     return 2;
   }
-  std::string error;
-  std::unique_ptr<rodev::RealTerminal> terminal = rodev::open_real_terminal(error);
-  if (!terminal) {
-    std::fprintf(stderr, "rodev-ezavu: %s\n", error.c_str());
+  rodev::Result<std::unique_ptr<rodev::RealTerminal>> opened = rodev::open_real_terminal();
+  if (!opened) {
+    std::fprintf(stderr, "rodev-ezavu: %s\n", opened.reason().c_str());
     return 2;
   }
+  std::unique_ptr<rodev::RealTerminal> terminal = std::move(opened.value());
   int status = 0;
   std::string reason;
   {

@@ -8,9 +8,9 @@
 
 #include "almanac/almanac.h"
 #include "almanac/almanac_tables.h"
-#include "state/colour_scheme.h"
 #include "screen/clock_face.h"
 #include "screen/console.h"
+#include "state/colour_scheme.h"
 
 namespace rodev {
 namespace {
@@ -21,7 +21,7 @@ class OffScreenTerminal final : public Terminal {
   void attach_screen(const CellGrid&) override {}
   std::int64_t monotonic_ns() override { return 0; }
   std::int64_t tick_origin_ns() override { return 0; }
-  WakeReason wait(const WaitRequest&, KeyBuffer&) override { return WakeReason::deadline; }
+  void wait(const WaitRequest&, KeyBuffer&) override {}
   void wake() override {}
   void beep() override {}
   void release() override {}

@@ -20,8 +20,6 @@ namespace rodev {
 // Keys pressed and not yet read, oldest first, each as its key text.
 using KeyBuffer = std::deque<std::string>;
 
-enum class WakeReason { deadline, key, condition };
-
 // Thrown out of a wait when the program must end now: a signal (SIGTERM, SIGHUP, SIGINT from
 // outside) or a terminal that is gone (end of file, I/O error). Unwinding restores the terminal.
 struct ProgramEnding {
@@ -48,7 +46,7 @@ class Terminal {
 
   // Shows the attached screen, then blocks as `request` says. Keys read meanwhile are
   // appended to `keys`. Checks `request.condition` first and whenever `wake` is called.
-  virtual WakeReason wait(const WaitRequest& request, KeyBuffer& keys) = 0;
+  virtual void wait(const WaitRequest& request, KeyBuffer& keys) = 0;
 
   // Wakes a `wait` so it checks its condition again. Safe to call from any thread.
   virtual void wake() = 0;

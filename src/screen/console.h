@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal.h"
 #include "platform/cell_grid.h"
+#include "platform/terminal.h"
 
 namespace rodev {
 
@@ -55,7 +55,6 @@ class Console {
   int foreground() const { return foreground_; }
   int background() const { return background_; }
   KeyBuffer& keyboard() { return keys_; }
-  Terminal& terminal() { return terminal_; }
 
  private:
   // Where a line entry's text starts on the screen; `first_row` follows the scrolling.

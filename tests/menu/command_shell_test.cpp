@@ -28,11 +28,11 @@ class LoggingTerminal final : public Terminal {
   void attach_screen(const CellGrid& grid) override { screen_ = &grid; }
   std::int64_t monotonic_ns() override { return world_.monotonic_ns(); }
   std::int64_t tick_origin_ns() override { return 0; }
-  WakeReason wait(const WaitRequest& request, KeyBuffer& keys) override {
+  void wait(const WaitRequest& request, KeyBuffer& keys) override {
     if (screen_ != nullptr && screen_->row_text(2).substr(1, notice.size()) == notice) {
       if (log_.empty() || log_.back() != "notice shown") log_.push_back("notice shown");
     }
-    return world_.wait(request, keys, screen_);
+    world_.wait(request, keys, screen_);
   }
   void wake() override {}
   void beep() override {}

@@ -1,7 +1,6 @@
-#include "platform/sim/sim_platform.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/sim/sim_platform.h"
 #include "platform/tick_grid.h"
 #include "platform/time_units.h"
 
@@ -32,18 +31,21 @@ TEST(SimWorld, WaitEndsAtDeadlineKeyOrCondition) {
   SimWorld world(0);
   KeyBuffer keys;
   world.press_key_at(1000, "a");
-  EXPECT_EQ(world.wait(WaitRequest{pit_to_ns(500), true, {}}, keys, nullptr), WakeReason::deadline);
+  world.wait(WaitRequest{pit_to_ns(500), true, {}}, keys, nullptr);
   EXPECT_EQ(world.now_pit(), 500);
-  EXPECT_EQ(world.wait(WaitRequest{pit_to_ns(5000), true, {}}, keys, nullptr), WakeReason::key);
+  EXPECT_TRUE(keys.empty());
+  world.wait(WaitRequest{pit_to_ns(5000), true, {}}, keys, nullptr);
   EXPECT_EQ(world.now_pit(), 1000);
   ASSERT_EQ(keys.size(), 1u);
   world.press_key_at(2000, "b");
   // Without wake_on_key the key is gathered and the wait goes on to its deadline.
-  EXPECT_EQ(world.wait(WaitRequest{pit_to_ns(3000), false, {}}, keys, nullptr), WakeReason::deadline);
+  world.wait(WaitRequest{pit_to_ns(3000), false, {}}, keys, nullptr);
+  EXPECT_EQ(world.now_pit(), 3000);
   EXPECT_EQ(keys.size(), 2u);
   EXPECT_THROW(world.wait(WaitRequest{std::nullopt, true, {}}, keys, nullptr), SimulationEnded);
   world.end_at_pit(10'000);
-  EXPECT_THROW(world.wait(WaitRequest{pit_to_ns(20'000), false, {}}, keys, nullptr), SimulationEnded);
+  EXPECT_THROW(world.wait(WaitRequest{pit_to_ns(20'000), false, {}}, keys, nullptr),
+               SimulationEnded);
 }
 
 // A counting player: sounds `frequency` for `ticks` player ticks, then stops.
@@ -64,7 +66,8 @@ TEST(SimWorld, PlayerTicksAndToneChanges) {
   player.frequency = 440;
   world.start_player();
   KeyBuffer keys;
-  world.wait(WaitRequest{std::nullopt, false, [&] { return !world.player_running(); }}, keys, nullptr);
+  world.wait(WaitRequest{std::nullopt, false, [&] { return !world.player_running(); }}, keys,
+             nullptr);
   ASSERT_EQ(world.tone_changes().size(), 2u);
   EXPECT_EQ(world.tone_changes()[0].pit, 2048);
   EXPECT_EQ(world.tone_changes()[0].frequency_hz, 440u);

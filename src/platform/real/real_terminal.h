@@ -10,8 +10,8 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 
+#include "platform/result.h"
 #include "platform/terminal.h"
 
 namespace rodev {
@@ -24,9 +24,8 @@ class RealTerminal : public Terminal {
   virtual void set_suspend_hook(std::function<void()> hook) = 0;
 };
 
-// Takes the terminal of stdin and stdout. Returns nothing, with a one-line reason in `error`,
-// when they are not a terminal or TERM names none that can show a full screen; nothing has
-// been drawn then.
-std::unique_ptr<RealTerminal> open_real_terminal(std::string& error);
+// Takes the terminal of stdin and stdout. Fails, with a one-line reason, when they are not a
+// terminal or TERM names none that can show a full screen; nothing has been drawn then.
+Result<std::unique_ptr<RealTerminal>> open_real_terminal();
 
 }  // namespace rodev

@@ -1,29 +1,16 @@
 // Rendering the cell model with the wide-character terminal library.
-#define NCURSES_WIDECHAR 1
 #include "platform/real/screen_renderer.h"
-
-#include <ncurses.h>
-#include <term.h>
-// The terminfo header names two capabilities as macros that clash with ordinary words.
-#undef lines
-#undef columns
 
 #include <cwchar>
 #include <string_view>
 
 #include "platform/real/cp437.h"
+#include "platform/real/terminfo.h"
 
 namespace rodev {
 namespace {
 
 constexpr std::string_view notice_text = "Please make the terminal at least 80 columns by 25 rows.";
-
-// The terminfo string `name`, or null when the terminal lacks it.
-const char* terminal_string(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
-  return value;
-}
 
 // The character that shows `code`: its code page 437 glyph where the output can carry
 // Unicode and the glyph takes one column, plain ASCII otherwise.
@@ -39,7 +26,8 @@ wchar_t glyph_for(std::uint8_t code, bool unicode_output) {
 }  // namespace
 
 ScreenRenderer::ScreenRenderer(ColourSupport support, bool unicode_output) : support_(support) {
-  for (int code = 0; code < 256; ++code) glyphs_[code] = glyph_for(static_cast<std::uint8_t>(code), unicode_output);
+  for (int code = 0; code < 256; ++code)
+    glyphs_[code] = glyph_for(static_cast<std::uint8_t>(code), unicode_output);
 }
 
 ScreenRenderer::Placement ScreenRenderer::current_placement() {
@@ -84,7 +72,8 @@ void ScreenRenderer::paint_margin(std::uint8_t border) {
   for (int line = 0; line < placement_.lines; ++line) {
     const bool face_line = line >= placement_.top && line < placement_.top + CellGrid::rows;
     for (int column = 0; column < placement_.columns; ++column) {
-      const bool face_column = column >= placement_.left && column < placement_.left + CellGrid::columns;
+      const bool face_column =
+          column >= placement_.left && column < placement_.left + CellGrid::columns;
       if (!(face_line && face_column)) paint_cell(line, column, blank);
     }
   }

@@ -6,11 +6,14 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 namespace rodev {
 namespace {
 
-constexpr std::array<int, 6> forwarded_signals = {SIGHUP, SIGINT, SIGTERM, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::array<int, 6> forwarded_signals = {SIGHUP,  SIGINT,  SIGTERM,
+                                                  SIGTSTP, SIGCONT, SIGWINCH};
 
 // A signal handler can reach only plain data with static storage: the pipe's write end and
 // one flag per signal. Only one SignalPipe exists at a time (the terminal owns it).
@@ -31,11 +34,15 @@ extern "C" void forward_signal(int signal_number) {
 
 }  // namespace
 
-SignalPipe::SignalPipe() {
+Result<std::unique_ptr<SignalPipe>> SignalPipe::open() {
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  read_fd_ = fds[0];
-  write_fd_ = fds[1];
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    return Failure{std::string("cannot make a pipe for signals: ") + std::strerror(errno)};
+  }
+  return std::unique_ptr<SignalPipe>(new SignalPipe(fds[0], fds[1]));
+}
+
+SignalPipe::SignalPipe(int read_fd, int write_fd) : read_fd_(read_fd), write_fd_(write_fd) {
   handler_write_fd = write_fd_;
   for (int signal_number : forwarded_signals) install(signal_number);
 }
@@ -43,8 +50,8 @@ SignalPipe::SignalPipe() {
 SignalPipe::~SignalPipe() {
   for (auto& [signal_number, action] : previous_) ::sigaction(signal_number, &action, nullptr);
   handler_write_fd = -1;
-  if (read_fd_ >= 0) ::close(read_fd_);
-  if (write_fd_ >= 0) ::close(write_fd_);
+  ::close(read_fd_);
+  ::close(write_fd_);
 }
 
 void SignalPipe::install(int signal_number) {
@@ -62,7 +69,6 @@ void SignalPipe::install(int signal_number) {
 }
 
 void SignalPipe::wake() {
-  if (write_fd_ < 0) return;
   const char byte = 0;
   // A full pipe already holds a wake-up; nothing is lost by dropping this one.
   [[maybe_unused]] const ssize_t written = ::write(write_fd_, &byte, 1);
@@ -82,7 +88,9 @@ std::vector<int> SignalPipe::take_pending() {
   return signals;
 }
 
-void SignalPipe::forget(int signal_number) { pending_flags[signal_number] = 0; }
+void SignalPipe::forget(int signal_number) {
+  pending_flags[signal_number] = 0;
+}
 
 void SignalPipe::stop_process() {
   struct sigaction action {};

@@ -8,19 +8,21 @@
 #pragma once
 
 #include <csignal>
+#include <memory>
 #include <vector>
+
+#include "platform/result.h"
 
 namespace rodev {
 
 class SignalPipe {
  public:
-  SignalPipe();
+  // Makes the pipe and installs the handlers; fails when no pipe can be made.
+  static Result<std::unique_ptr<SignalPipe>> open();
   ~SignalPipe();
   SignalPipe(const SignalPipe&) = delete;
   SignalPipe& operator=(const SignalPipe&) = delete;
 
-  // False when the pipe could not be made.
-  bool ready() const { return read_fd_ >= 0; }
   int read_fd() const { return read_fd_; }
 
   // Makes the next poll on read_fd() return. Safe from any thread and from a signal handler.
@@ -37,6 +39,7 @@ class SignalPipe {
   void stop_process();
 
  private:
+  SignalPipe(int read_fd, int write_fd);
   void install(int signal_number);
 
   int read_fd_ = -1;

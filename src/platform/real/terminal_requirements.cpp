@@ -8,28 +8,35 @@ namespace {
 
 // The refusals that need no terminal description.
 std::optional<std::string> basic_refusal(const TerminalFacts& facts) {
-  if (!facts.input_is_terminal) return "standard input is not a terminal; run the clock in a terminal";
-  if (!facts.output_is_terminal) return "standard output is not a terminal; run the clock in a terminal";
+  if (!facts.input_is_terminal)
+    return "standard input is not a terminal; run the clock in a terminal";
+  if (!facts.output_is_terminal)
+    return "standard output is not a terminal; run the clock in a terminal";
   if (facts.term == nullptr || *facts.term == '\0') {
     return "TERM is not set; set it to your terminal's type (for example xterm-256color)";
   }
   if (std::string_view(facts.term) == "dumb") {
-    return "TERM=dumb cannot show a full screen; use a terminal that can (for example xterm-256color)";
+    return "TERM=dumb cannot show a full screen; use a terminal that can (for example "
+           "xterm-256color)";
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-bool terminal_description_needed(const TerminalFacts& facts) { return !basic_refusal(facts); }
+bool terminal_description_needed(const TerminalFacts& facts) {
+  return !basic_refusal(facts);
+}
 
 std::optional<std::string> terminal_refusal(const TerminalFacts& facts) {
   if (auto refusal = basic_refusal(facts)) return refusal;
   const std::string term = facts.term;
-  if (facts.description_status == -1) return "no terminal descriptions (terminfo) found for TERM=" + term;
+  if (facts.description_status == -1)
+    return "no terminal descriptions (terminfo) found for TERM=" + term;
   if (facts.description_status != 1) return "unknown terminal type TERM=" + term;
   if (!facts.can_address_cursor || !facts.can_clear) {
-    return "TERM=" + term + " cannot place the cursor or clear the screen; a full-screen terminal is needed";
+    return "TERM=" + term +
+           " cannot place the cursor or clear the screen; a full-screen terminal is needed";
   }
   return std::nullopt;
 }

@@ -65,7 +65,7 @@ void SimWorld::advance_to(std::int64_t pit, KeyBuffer& keys, bool& key_arrived) 
   }
 }
 
-WakeReason SimWorld::wait(const WaitRequest& request, KeyBuffer& keys, const CellGrid* screen) {
+void SimWorld::wait(const WaitRequest& request, KeyBuffer& keys, const CellGrid* screen) {
   if (screen != nullptr && on_render) on_render(*screen, now_pit_);
   std::int64_t deadline_pit = INT64_MAX;
   if (request.deadline_ns) {
@@ -77,8 +77,8 @@ WakeReason SimWorld::wait(const WaitRequest& request, KeyBuffer& keys, const Cel
                        : static_cast<std::int64_t>(before / nanoseconds_per_second) + 1;
   }
   for (;;) {
-    if (request.condition && request.condition()) return WakeReason::condition;
-    if (now_pit_ >= deadline_pit) return WakeReason::deadline;
+    if (request.condition && request.condition()) return;
+    if (now_pit_ >= deadline_pit) return;
     if (scripted_keys_.empty() && on_idle) on_idle(*this);
     std::int64_t next = deadline_pit;
     if (!scripted_keys_.empty()) next = std::min(next, scripted_keys_.begin()->first);
@@ -90,7 +90,7 @@ WakeReason SimWorld::wait(const WaitRequest& request, KeyBuffer& keys, const Cel
     }
     bool key_arrived = false;
     advance_to(std::max(next, now_pit_), keys, key_arrived);
-    if (key_arrived && request.wake_on_key) return WakeReason::key;
+    if (key_arrived && request.wake_on_key) return;
   }
 }
 

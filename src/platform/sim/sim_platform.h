@@ -78,7 +78,7 @@ class SimWorld {
   int releases = 0;  // times the terminal was handed to a shell
 
   // The heart of the simulated terminal's wait.
-  WakeReason wait(const WaitRequest& request, KeyBuffer& keys, const CellGrid* screen);
+  void wait(const WaitRequest& request, KeyBuffer& keys, const CellGrid* screen);
 
  private:
   void advance_to(std::int64_t pit, KeyBuffer& keys, bool& key_arrived);
@@ -101,8 +101,8 @@ class SimTerminal final : public Terminal {
   void attach_screen(const CellGrid& grid) override { screen_ = &grid; }
   std::int64_t monotonic_ns() override { return world_.monotonic_ns(); }
   std::int64_t tick_origin_ns() override { return 0; }
-  WakeReason wait(const WaitRequest& request, KeyBuffer& keys) override {
-    return world_.wait(request, keys, screen_);
+  void wait(const WaitRequest& request, KeyBuffer& keys) override {
+    world_.wait(request, keys, screen_);
   }
   void wake() override {}
   void beep() override { ++world_.beeps; }

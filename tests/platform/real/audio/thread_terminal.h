@@ -16,15 +16,15 @@ class ThreadTerminal final : public Terminal {
   void attach_screen(const CellGrid&) override {}
   std::int64_t monotonic_ns() override { return monotonic_now_ns(); }
   std::int64_t tick_origin_ns() override { return 0; }
-  WakeReason wait(const WaitRequest& request, KeyBuffer&) override {
+  void wait(const WaitRequest& request, KeyBuffer&) override {
     std::unique_lock lock(mutex_);
     for (;;) {
-      if (request.condition && request.condition()) return WakeReason::condition;
-      if (request.deadline_ns && monotonic_now_ns() >= *request.deadline_ns) return WakeReason::deadline;
+      if (request.condition && request.condition()) return;
+      if (request.deadline_ns && monotonic_now_ns() >= *request.deadline_ns) return;
       // A wait without a deadline must be ended by a wake; give up after a long while.
       if (!woken_.wait_for(lock, std::chrono::seconds(10), [this] { return wake_pending_; })) {
         ++missed_wakes;
-        if (!request.deadline_ns) return WakeReason::deadline;
+        if (!request.deadline_ns) return;
       }
       wake_pending_ = false;
     }

@@ -1,0 +1,44 @@
+// Handing the terminal to a program that runs in it (the shell) and taking it back.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "platform/real/curses_terminal.h"
+
+namespace rodev {
+
+void CursesTerminal::release() {
+  if (released_) return;
+  render();
+  renderer_.reset_cursor_shape();
+  endwin();
+  quiet_stderr_.restore();
+  released_ = true;
+  // endwin leaves the cursor on the bottom line; the shell's output belongs where the console's
+  // cursor is, under the notice.
+  if (grid_ != nullptr && LINES >= CellGrid::rows && COLS >= CellGrid::columns) {
+    const int top = (LINES - CellGrid::rows) / 2;
+    const int left = (COLS - CellGrid::columns) / 2;
+    if (const char* move = terminal_string("cup")) {
+      const char* sequence =
+          tiparm(move, top + grid_->cursor_row - 1, left + grid_->cursor_column - 1);
+      if (sequence != nullptr) [[maybe_unused]]
+        const ssize_t written = ::write(STDOUT_FILENO, sequence, std::strlen(sequence));
+    }
+  }
+}
+
+void CursesTerminal::reclaim() {
+  if (!released_) return;
+  released_ = false;
+  quiet_stderr_.silence();
+  // Ctrl+C and Ctrl+Z typed in the shell reached this process too; they were meant for the shell.
+  signals_->forget(SIGINT);
+  signals_->forget(SIGTSTP);
+  reset_prog_mode();
+  follow_terminal_size();
+  render();
+}
+
+}  // namespace rodev

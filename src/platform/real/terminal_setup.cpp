@@ -1,0 +1,115 @@
+// Taking the terminal: checks that it can show a full screen, the library's screen, the
+// program's modes and colours; and giving it back as it was.
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/real/colour_support.h"
+#include "platform/real/curses_terminal.h"
+#include "platform/real/monotonic_clock.h"
+#include "platform/real/terminal_requirements.h"
+
+namespace rodev {
+namespace {
+
+// Milliseconds the library waits for the rest of a key sequence before taking a lone Escape.
+constexpr int escape_delay_ms = 25;
+
+// Facts about stdin, stdout and TERM; the terminal description is read only when those pass.
+TerminalFacts gather_terminal_facts() {
+  TerminalFacts facts;
+  facts.input_is_terminal = isatty(STDIN_FILENO) == 1;
+  facts.output_is_terminal = isatty(STDOUT_FILENO) == 1;
+  facts.term = std::getenv("TERM");
+  if (!terminal_description_needed(facts)) return facts;
+  int status = 0;
+  if (setupterm(facts.term, STDOUT_FILENO, &status) != OK) {
+    facts.description_status = status;
+    return facts;
+  }
+  facts.description_status = 1;
+  facts.can_address_cursor = terminal_string("cup") != nullptr;
+  facts.can_clear = terminal_string("clear") != nullptr || terminal_string("ed") != nullptr;
+  del_curterm(cur_term);
+  return facts;
+}
+
+// Keeps the drawing on the terminal's normal screen: the farewell must stay visible after the
+// program ends, and the alternate screen would take it away with it.
+void stay_on_normal_screen() {
+  for (const char* name : {"smcup", "rmcup"}) {
+    if (char* value = terminal_string(name)) value[0] = '\0';
+  }
+}
+
+// Whether the locale's character set is UTF-8, so code page 437 glyphs can be written.
+bool locale_is_utf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr &&
+         (std::string_view(codeset) == "UTF-8" || std::string_view(codeset) == "utf8");
+}
+
+// Program mode: raw keys (Ctrl+C and Ctrl+Z arrive as keys), no echo, keys decoded.
+void enter_program_modes() {
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  typeahead(-1);
+  set_escdelay(escape_delay_ms);
+  def_prog_mode();
+}
+
+ColourSupport start_colours() {
+  if (!has_colors() || start_color() != OK) return ColourSupport::none;
+  return compute_colour_support(true, COLORS, COLOR_PAIRS);
+}
+
+}  // namespace
+
+CursesTerminal::CursesTerminal(std::unique_ptr<SignalPipe> signals, SCREEN* screen,
+                               ColourSupport support, bool unicode)
+    : signals_(std::move(signals)),
+      screen_(screen),
+      renderer_(support, unicode),
+      origin_ns_(monotonic_now_ns()) {}
+
+CursesTerminal::~CursesTerminal() {
+  if (!isendwin()) {
+    renderer_.reset_cursor_shape();
+    endwin();
+  }
+  delscreen(screen_);
+}
+
+std::int64_t CursesTerminal::monotonic_ns() {
+  return monotonic_now_ns();
+}
+
+Result<std::unique_ptr<RealTerminal>> open_real_terminal() {
+  std::setlocale(LC_ALL, "");
+  const TerminalFacts facts = gather_terminal_facts();
+  if (auto refusal = terminal_refusal(facts)) return Failure{std::move(*refusal)};
+  // The handlers go in first: the library installs its own only where none is set, and its
+  // own would end the program from inside a signal handler.
+  Result<std::unique_ptr<SignalPipe>> signals = SignalPipe::open();
+  if (!signals) return Failure{signals.reason()};
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) return Failure{std::string("cannot use the terminal TERM=") + facts.term};
+  set_term(screen);
+  stay_on_normal_screen();
+  enter_program_modes();
+  const ColourSupport support = start_colours();
+  curs_set(0);
+  return std::unique_ptr<RealTerminal>(std::make_unique<CursesTerminal>(
+      std::move(signals.value()), screen, support, locale_is_utf8()));
+}
+
+}  // namespace rodev

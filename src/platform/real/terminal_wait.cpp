@@ -1,0 +1,57 @@
+// The one place the program's thread blocks: poll() on the keyboard and the signal pipe until
+// the deadline, a key or the caller's condition.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/real/curses_terminal.h"
+#include "platform/real/monotonic_clock.h"
+
+namespace rodev {
+namespace {
+
+// Exit status of a program whose terminal went away under it.
+constexpr int terminal_gone_status = 1;
+
+}  // namespace
+
+void CursesTerminal::render() {
+  if (grid_ != nullptr && !released_ && !gone_) renderer_.render(*grid_);
+}
+
+std::optional<timespec> CursesTerminal::timeout_until(
+    std::optional<std::int64_t> deadline_ns) const {
+  if (!deadline_ns) return std::nullopt;
+  const std::int64_t left = *deadline_ns - monotonic_now_ns();
+  if (left <= 0) return timespec{0, 0};
+  return timespec_from_ns(left);
+}
+
+void CursesTerminal::wait(const WaitRequest& request, KeyBuffer& keys) {
+  if (gone_) terminal_gone();
+  render();
+  for (;;) {
+    if (request.condition && request.condition()) return;
+    // The deadline is absolute: each wake-up measures what is left of it afresh.
+    const std::optional<timespec> timeout = timeout_until(request.deadline_ns);
+    if (timeout && timeout->tv_sec == 0 && timeout->tv_nsec == 0) return;
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->read_fd(), POLLIN, 0}};
+    const int ready = ppoll(watched, 2, timeout ? &*timeout : nullptr, nullptr);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      terminal_gone();
+    }
+    if (watched[1].revents != 0) handle_signals();
+    const short input = watched[0].revents;
+    if ((input & (POLLERR | POLLHUP | POLLNVAL)) != 0) terminal_gone();
+    if ((input & POLLIN) != 0 && read_keys(keys) && request.wake_on_key) return;
+  }
+}
+
+void CursesTerminal::terminal_gone() {
+  gone_ = true;
+  throw ProgramEnding{terminal_gone_status, "the terminal was closed"};
+}
+
+}  // namespace rodev
