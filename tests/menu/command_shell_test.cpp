@@ -150,11 +150,12 @@ TEST_F(ShellFixture, LongFailureTextStaysOnOneLine) {
   EXPECT_LT(world.now_pit(), seconds_to_pit(1.0));
 }
 
-// Whatever ends the shell's run, the terminal is taken back.
-TEST_F(ShellFixture, TerminalTakenBackWhenTheShellThrows) {
-  shell.during = [] { throw std::runtime_error("lost"); };
-  EXPECT_THROW(run_command_shell(console, sound, platform), std::runtime_error);
-  EXPECT_EQ(log, (std::vector<std::string>{"notice shown", "release", "shell", "reclaim"}));
+// A program ending while the shell runs leaves the terminal released: taking it back would
+// draw the screen again over what the shell left.
+TEST_F(ShellFixture, EndDuringTheShellLeavesTheTerminalReleased) {
+  shell.during = [] { throw ProgramEnding{128 + 15, {}, 15}; };
+  EXPECT_THROW(run_command_shell(console, sound, platform), ProgramEnding);
+  EXPECT_EQ(log, (std::vector<std::string>{"notice shown", "release", "shell"}));
 }
 
 }  // namespace
