@@ -49,7 +49,8 @@ start_clock() {
   shift 4 2> /dev/null || shift $#
   tmux_ kill-server 2> /dev/null
   end_runners
-  rm -f "$work"/pid "$work"/status "$work"/stty_before "$work"/stty_after "$work"/stderr
+  rm -f "$work"/pid "$work"/status "$work"/stty_before "$work"/stty_after "$work"/stderr \
+    "$work"/death
   cat > "$work/runner.sh" <<RUNNER
 echo \$\$ >> '$work/runner_pids'
 export TERM='$term' LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -120,6 +121,25 @@ expect_status() {
     fail "$what: no exit status"
   fi
 }
+
+# A prelude for start_clock that runs the clock under death_report.py, which writes to
+# $work/death how the clock ended and outlives the pane.
+death_reporter="job_host='python3 $harness_dir/death_report.py $work/death'"
+
+# expect_death "signal N" | "exit N" WHAT: how the clock ended, as death_report.py saw it.
+expect_death() {
+  local expected=$1 what=$2
+  if wait_for_file "$work/death" 5; then
+    local death; death=$(cat "$work/death")
+    if [[ $death == "$expected" ]]; then pass "$what: ended by $death"
+    else fail "$what: ended by $death, expected $expected"; fi
+  else
+    fail "$what: no report of the clock's end"
+  fi
+}
+
+# True when the binary carries the address sanitizer, whose own handlers take the crashes.
+binary_has_sanitizers() { nm -D "$binary" 2> /dev/null | grep -q '__asan_init\|__ubsan_handle'; }
 
 # expect_no_output_on_stderr WHAT
 expect_quiet_stderr() {
