@@ -39,6 +39,17 @@ open_shell() {
   wait_for_text '^inner>' 5 || { fail "no inner shell: $(screen_text)"; return 1; }
 }
 
+# The command line that starts the clock from the job-control shell, its pid in $work/pid.
+clock_command="sh -c 'echo \$\$ > \"$work/pid\"; exec \"\$0\" NC NT' '$binary'"
+
+# quit_to_job_shell WHAT: Escape at the face; the clock ends with 0, as the shell reports.
+quit_to_job_shell() {
+  tmux_ send-keys Escape
+  wait_for_exit "$pid" 5 || fail "$1: Escape did not end the clock"
+  type_line 'echo "status=$?"'
+  wait_for_text '^status=0' 5 && pass "$1: exit status 0 after Escape" || fail "$1: $(screen_text | tail -3)"
+}
+
 state_of() { ps -o stat= -p "$1" 2> /dev/null; }
 is_stopped() { [[ $(state_of "$1") == T* ]]; }
 is_not_stopped() { [[ -n $(state_of "$1") && $(state_of "$1") != T* ]]; }
@@ -46,7 +57,7 @@ is_not_stopped() { [[ -n $(state_of "$1") && $(state_of "$1") != T* ]]; }
 # --- `suspend` under a job-control shell: the clock stops, `fg` gives the shell back.
 start_job_shell
 type_line "stty -g > '$work/stty_before'"
-type_line "$inner_settings sh -c 'echo \$\$ > \"$work/pid\"; exec \"\$0\" NC NT' '$binary'"
+type_line "$inner_settings $clock_command"
 wait_for_file "$work/pid" 5 || fail "suspend: the clock did not start"
 wait_for_text "$face_regex" 8 || fail "suspend: no clock face: $(screen_text | head -5)"
 pid=$(clock_pid)
@@ -70,10 +81,7 @@ type_line 'echo back-$((3*3))'
 wait_for_text '^back-9' 5 && pass "fg: the shell has the terminal" || fail "fg: no output: $(screen_text)"
 type_line exit
 wait_for_text "$face_regex" 8 && pass "fg: exit brings the face back" || fail "fg: no face: $(screen_text)"
-tmux_ send-keys Escape
-wait_for_exit "$pid" 5 || fail "suspend: the clock did not end"
-type_line 'echo "status=$?"'
-wait_for_text '^status=0' 5 && pass "suspend: exit status 0 after Escape" || fail "suspend: $(screen_text | tail -3)"
+quit_to_job_shell "suspend"
 type_line "stty -g > '$work/stty_after'"
 expect_restored "suspend and fg"
 
@@ -96,7 +104,7 @@ expect_restored "no job control"
 tmux_ kill-server 2> /dev/null
 rm -f "$work/pid"
 tmux_ start-server \; set-option -g status off \; new-session -d -x 80 -y 25 \
-  "exec env TERM=tmux-256color LANG=C.UTF-8 $inner_settings sh -c 'echo \$\$ > \"$work/pid\"; exec \"\$0\" NC NT' '$binary'"
+  "exec env TERM=tmux-256color LANG=C.UTF-8 $inner_settings $clock_command"
 wait_for_file "$work/pid" 5 || fail "session leader: the clock did not start"
 wait_for_text "$face_regex" 8 || fail "session leader: no clock face"
 pid=$(clock_pid)
@@ -158,7 +166,7 @@ expect_quiet_stderr "timeout 3"
 # in the background ends on SIGINT.
 start_job_shell
 type_line "stty -g > '$work/stty_before'"
-type_line "sh -c 'echo \$\$ > \"$work/pid\"; exec \"\$0\" NC NT' '$binary' &"
+type_line "$clock_command &"
 wait_for_file "$work/pid" 5 || fail "background: the clock did not start"
 pid=$(clock_pid)
 sleep 1
@@ -168,12 +176,9 @@ screen_text | grep -Eq "$title_regex|$face_regex" && fail "background: drew on t
   fail "background: clock state $(state_of "$pid")"
 type_line fg
 wait_for_text "$face_regex" 8 && pass "fg: the face shown" || fail "fg: no face: $(screen_text)"
-tmux_ send-keys Escape
-wait_for_exit "$pid" 5 || fail "fg: Escape did not end the clock"
-type_line 'echo "status=$?"'
-wait_for_text '^status=0' 5 && pass "fg: exit status 0" || fail "fg: $(screen_text | tail -3)"
+quit_to_job_shell "background, then fg"
 rm -f "$work/pid"
-type_line "sh -c 'echo \$\$ > \"$work/pid\"; exec \"\$0\" NC NT' '$binary' &"
+type_line "$clock_command &"
 wait_for_file "$work/pid" 5 || fail "background SIGINT: the clock did not start"
 kill -INT "$(clock_pid)"
 type_line 'wait $!; echo "bg-status=$?"'

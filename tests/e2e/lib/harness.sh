@@ -110,33 +110,27 @@ expect_restored() {
   fi
 }
 
-# expect_status N WHAT
-expect_status() {
-  local expected=$1 what=$2
-  if wait_for_file "$work/status" 5; then
-    local status; status=$(cat "$work/status")
-    if [[ $status == "$expected" ]]; then pass "$what: exit status $status"
-    else fail "$what: exit status $status, expected $expected"; fi
+# expect_recorded FILE EXPECTED WHAT NOUN: waits for FILE and checks the line it holds.
+expect_recorded() {
+  local file=$1 expected=$2 what=$3 noun=$4
+  if wait_for_file "$file" 5; then
+    local value; value=$(cat "$file")
+    if [[ $value == "$expected" ]]; then pass "$what: $noun $value"
+    else fail "$what: $noun $value, expected $expected"; fi
   else
-    fail "$what: no exit status"
+    fail "$what: no $noun recorded"
   fi
 }
+
+# expect_status N WHAT
+expect_status() { expect_recorded "$work/status" "$1" "$2" "exit status"; }
 
 # A prelude for start_clock that runs the clock under death_report.py, which writes to
 # $work/death how the clock ended and outlives the pane.
 death_reporter="job_host='python3 $harness_dir/death_report.py $work/death'"
 
 # expect_death "signal N" | "exit N" WHAT: how the clock ended, as death_report.py saw it.
-expect_death() {
-  local expected=$1 what=$2
-  if wait_for_file "$work/death" 5; then
-    local death; death=$(cat "$work/death")
-    if [[ $death == "$expected" ]]; then pass "$what: ended by $death"
-    else fail "$what: ended by $death, expected $expected"; fi
-  else
-    fail "$what: no report of the clock's end"
-  fi
-}
+expect_death() { expect_recorded "$work/death" "$1" "$2" "ended by"; }
 
 # True when the binary carries the address sanitizer, whose own handlers take the crashes.
 binary_has_sanitizers() { nm -D "$binary" 2> /dev/null | grep -q '__asan_init\|__ubsan_handle'; }

@@ -277,46 +277,67 @@ pid_t shell_pid(const ScratchFolder& scratch) {
   return 0;
 }
 
+// What came of a signal sent to a clock whose lingering shell was running.
+struct SignalledRun {
+  pid_t shell = 0;                   // 0: the shell never started
+  std::optional<int> status;         // the clock's wait status; nothing: it went on
+  std::chrono::milliseconds took{};  // from the signal to the clock's end
+};
+
+// Starts a clock with a lingering shell, sends it `signal_number` once the shell runs, and
+// waits up to `seconds` for the clock to end.
+SignalledRun signal_during_shell(const ScratchFolder& scratch, bool ignores_hangup,
+                                 int signal_number, double seconds) {
+  ShellSetting setting(lingering_shell(scratch, ignores_hangup));
+  const pid_t clock = start_clock_process([] { ::setpgid(0, 0); });
+  SignalledRun run;
+  run.shell = shell_pid(scratch);
+  if (run.shell == 0) {
+    end_clock_process(clock);
+    return run;
+  }
+  const auto sent = std::chrono::steady_clock::now();
+  ::kill(clock, signal_number);
+  run.status = wait_status(clock, seconds);
+  run.took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - sent);
+  if (!run.status) end_clock_process(clock);
+  return run;
+}
+
+// Whether a wait status is the clock's end by `signal_number`.
+bool ended_by(const std::optional<int>& status, int signal_number) {
+  return status && WIFEXITED(*status) &&
+         WEXITSTATUS(*status) == ended_by_signal_base + signal_number;
+}
+
 // A signal that ends the program, while the shell runs, hangs the shell up as a closed
 // terminal would, and then ends the program by that signal, soon.
 TEST(UserShell, EndingSignalHangsTheShellUp) {
   for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1}) {
     ScratchFolder scratch;
-    ShellSetting setting(lingering_shell(scratch, false));
-    const pid_t clock = start_clock_process([] { ::setpgid(0, 0); });
-    const pid_t shell = shell_pid(scratch);
-    ASSERT_NE(shell, 0) << "the shell did not start";
-    const auto sent = std::chrono::steady_clock::now();
-    ::kill(clock, signal_number);
-    const std::optional<int> status = wait_status(clock, 5);
-    if (!status) end_clock_process(clock);
-    ASSERT_TRUE(status.has_value()) << "signal " << signal_number << ": the clock went on";
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(1500));
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == ended_by_signal_base + signal_number)
-        << "signal " << signal_number << ": " << *status;
+    const SignalledRun run = signal_during_shell(scratch, false, signal_number, 5);
+    ASSERT_NE(run.shell, 0) << "signal " << signal_number << ": the shell did not start";
+    ASSERT_TRUE(run.status.has_value()) << "signal " << signal_number << ": the clock went on";
+    EXPECT_LT(run.took.count(), 1500) << "signal " << signal_number;
+    EXPECT_TRUE(ended_by(run.status, signal_number))
+        << "signal " << signal_number << ": " << *run.status;
     EXPECT_EQ(contents(scratch.path() + "/note"), "hangup\n") << "signal " << signal_number;
-    EXPECT_EQ(::kill(shell, 0), -1) << "signal " << signal_number << ": the shell is still there";
+    EXPECT_EQ(::kill(run.shell, 0), -1)
+        << "signal " << signal_number << ": the shell is still there";
   }
 }
 
 // A shell that ignores the hangup too is killed after the grace time.
 TEST(UserShell, ShellThatIgnoresTheHangupIsKilled) {
   ScratchFolder scratch;
-  ShellSetting setting(lingering_shell(scratch, true));
-  const pid_t clock = start_clock_process([] { ::setpgid(0, 0); });
-  const pid_t shell = shell_pid(scratch);
-  ASSERT_NE(shell, 0) << "the shell did not start";
-  const auto sent = std::chrono::steady_clock::now();
-  ::kill(clock, SIGTERM);
-  const std::optional<int> status = wait_status(clock, 6);
-  if (!status) end_clock_process(clock);
-  ASSERT_TRUE(status.has_value()) << "the clock went on";
-  const auto took = std::chrono::steady_clock::now() - sent;
-  EXPECT_GE(took, std::chrono::milliseconds(1800));
-  EXPECT_LT(took, std::chrono::milliseconds(4000));
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == ended_by_signal_base + SIGTERM)
-      << *status;
-  EXPECT_EQ(::kill(shell, 0), -1) << "the shell is still there";
+  const SignalledRun run = signal_during_shell(scratch, true, SIGTERM, 6);
+  ASSERT_NE(run.shell, 0) << "the shell did not start";
+  ASSERT_TRUE(run.status.has_value()) << "the clock went on";
+  EXPECT_GE(run.took.count(), 1800);
+  EXPECT_LT(run.took.count(), 4000);
+  EXPECT_TRUE(ended_by(run.status, SIGTERM)) << *run.status;
+  EXPECT_EQ(::kill(run.shell, 0), -1) << "the shell is still there";
 }
 
 }  // namespace
