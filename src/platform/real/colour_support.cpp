@@ -9,10 +9,14 @@ ColourSupport compute_colour_support(bool has_colours, int colours, int colour_p
   return ColourSupport::eight;
 }
 
+bool colour_refused(const char* no_color_setting) {
+  return no_color_setting != nullptr && *no_color_setting != '\0';
+}
+
 short ansi_from_pc_colour(int pc) {
   // The PC puts blue in bit 0 and red in bit 2; ANSI puts red in bit 0 and blue in bit 2.
-  static constexpr short dark[8] = {ansi_colour::black, ansi_colour::blue,    ansi_colour::green,
-                                    ansi_colour::cyan,  ansi_colour::red,     ansi_colour::magenta,
+  static constexpr short dark[8] = {ansi_colour::black,  ansi_colour::blue, ansi_colour::green,
+                                    ansi_colour::cyan,   ansi_colour::red,  ansi_colour::magenta,
                                     ansi_colour::yellow, ansi_colour::white};
   const int bright = (pc & 8) != 0 ? 8 : 0;
   return static_cast<short>(dark[pc & 7] + bright);

@@ -17,6 +17,10 @@ enum class ColourSupport { none, eight, sixteen };
 // how many, and how many colour pairs it can define.
 ColourSupport compute_colour_support(bool has_colours, int colours, int colour_pairs);
 
+// Whether the user asked for no colour: NO_COLOR set and not empty, as terminal programs
+// agree. The clock then shows as on a terminal without colours.
+bool colour_refused(const char* no_color_setting);
+
 // Terminal colour numbers in the ANSI order, as the terminal library counts them.
 namespace ansi_colour {
 inline constexpr short black = 0, red = 1, green = 2, yellow = 3, blue = 4, magenta = 5, cyan = 6,

@@ -47,7 +47,6 @@ class CursesTerminal final : public RealTerminal {
   void suspend();
   void follow_terminal_size();
   bool read_keys(KeyBuffer& keys);
-  KeyDecision escape_or_alt_key();
   [[noreturn]] void terminal_gone();
   std::optional<timespec> timeout_until(std::optional<std::int64_t> deadline_ns) const;
 
@@ -61,6 +60,7 @@ class CursesTerminal final : public RealTerminal {
   bool released_ = false;
   bool gone_ = false;
   std::function<void()> suspend_hook_;
+  CharacterAssembler characters_;  // a character's bytes may come in two reads
 };
 
 }  // namespace rodev

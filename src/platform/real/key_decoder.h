@@ -1,14 +1,20 @@
-// Turning what the terminal library reads into the console's key texts.
+// Turning what the terminal sends into the console's key texts.
 //
-// The library hands over either a character (a Unicode code point, already decoded from the
-// terminal's UTF-8) or a key without a character, named as terminfo and the library name it
-// ("KEY_UP", "KEY_F(5)", "kLFT5" for Ctrl+Left). A character becomes a one-character key text,
-// a named key code 0 and its PC scan code. Characters that code page 437 lacks are refused
-// (the caller beeps); keys that mean nothing to the console are ignored.
+// The terminal library hands over, one at a time, the bytes the terminal sent and the keys it
+// recognised from the terminal's description, named as terminfo and the library name them
+// ("KEY_UP", "KEY_F(5)", "kLFT5" for Ctrl+Left). Everything read at one time is decoded
+// together, because one key may span several bytes: a character of the locale's multibyte
+// set, Alt with a key (Escape and the key at once), or a control sequence the description
+// does not name (escape_sequences.h). A character becomes a one-character key text; a key
+// without one code 0 and its PC scan code (pc_keys.h). Characters that code page 437 lacks,
+// and bytes the locale cannot decode, are refused (the caller beeps), and decoding goes on
+// with the next byte. Only a lone Escape is the Escape key.
 #pragma once
 
+#include <cwchar>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rodev {
 
@@ -19,16 +25,44 @@ struct KeyDecision {
   friend bool operator==(const KeyDecision&, const KeyDecision&) = default;
 };
 
+// One thing the terminal library read: a byte, or a key it recognised, by its name.
+struct TerminalInput {
+  int byte = -1;     // 0 to 255; -1 for a named key
+  std::string name;  // the library's name of the key
+  friend bool operator==(const TerminalInput&, const TerminalInput&) = default;
+};
+
+// Bytes to characters by the locale's character set (LC_CTYPE), keeping a character whose
+// bytes are split over two reads.
+class CharacterAssembler {
+ public:
+  enum class Status { incomplete, complete, invalid };
+  // Takes one byte; on `complete`, `point` holds the character.
+  Status take(unsigned char byte, char32_t& point);
+
+ private:
+  std::mbstate_t state_{};
+};
+
+// A decision for the key text `text`.
+KeyDecision key(std::string text);
+
+// The decision for a key the PC keyboard did not have (keys::unknown).
+KeyDecision unknown_key();
+
+// The keys of everything read at one time, in order.
+std::vector<KeyDecision> decode_input(const std::vector<TerminalInput>& input,
+                                      CharacterAssembler& characters);
+
 // The key text of a typed character.
 KeyDecision decode_character(char32_t point);
 
 // The key text of a key without a character, by its terminal library name.
 KeyDecision decode_key_name(std::string_view name);
 
-// The key text of Alt with a letter, which the terminal sends as Escape and the letter at
-// once: code 0 and the PC scan code (so Alt+X is one key, not an Escape that would quit the
-// clock); any other character as itself. The terminal reads Escape and a digit or a sign as
-// the two keys they are, so an Escape typed ahead keeps its meaning in a line entry.
+// The key text of Alt with a character: code 0 and the PC scan code of Alt with that key
+// (Alt+X, Alt+1, Alt+Enter, Alt+Space), or keys::unknown for a character the PC keyboard had
+// no key for; never the character itself, so Alt with a key is one key that types nothing.
 KeyDecision decode_alt_character(char32_t point);
 
 }  // namespace rodev

@@ -106,7 +106,7 @@ void ScreenRenderer::place_cursor(const CellGrid& grid) {
     cursor_visibility_ = visibility;
     // Where the terminal can set the cursor's shape, make it a blinking underline or block.
     if (const char* shape = terminal_string("Ss"); shape != nullptr && visibility != 0) {
-      putp(tiparm(shape, visibility == 2 ? 1 : 3));
+      send_terminal_string(tiparm(shape, visibility == 2 ? 1 : 3));
       shape_changed_ = true;
     }
   }
@@ -142,7 +142,10 @@ void ScreenRenderer::render(const CellGrid& grid) {
 }
 
 void ScreenRenderer::reset_cursor_shape() {
-  if (const char* reset = terminal_string("Se"); reset != nullptr && shape_changed_) putp(reset);
+  // Shape 0 is the one the user configured; the description's own reset (Se) names a fixed
+  // shape, a steady block on most terminals, which need not be the user's.
+  if (const char* shape = terminal_string("Ss"); shape != nullptr && shape_changed_)
+    send_terminal_string(tiparm(shape, 0));
   shape_changed_ = false;
   cursor_visibility_ = -1;
 }

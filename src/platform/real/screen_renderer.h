@@ -13,8 +13,8 @@
 #include <map>
 #include <utility>
 
-#include "platform/real/colour_support.h"
 #include "platform/cell_grid.h"
+#include "platform/real/colour_support.h"
 
 namespace rodev {
 
@@ -28,7 +28,8 @@ class ScreenRenderer {
   // Forgets what the terminal shows; the next render repaints it all.
   void invalidate() { valid_ = false; }
 
-  // Leaves the cursor shape as the terminal had it (before handing the terminal away).
+  // Gives the cursor the terminal's own shape again, if the renderer changed it (before
+  // handing the terminal away).
   void reset_cursor_shape();
 
  private:

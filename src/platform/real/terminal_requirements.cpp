@@ -3,8 +3,13 @@
 
 #include <string_view>
 
+#include "platform/real/printable_text.h"
+
 namespace rodev {
 namespace {
+
+// Longer than any terminal type's name (they are file names in the terminfo database).
+constexpr std::size_t longest_terminal_name = 128;
 
 // The refusals that need no terminal description.
 std::optional<std::string> basic_refusal(const TerminalFacts& facts) {
@@ -15,7 +20,16 @@ std::optional<std::string> basic_refusal(const TerminalFacts& facts) {
   if (facts.term == nullptr || *facts.term == '\0') {
     return "TERM is not set; set it to your terminal's type (for example xterm-256color)";
   }
-  if (std::string_view(facts.term) == "dumb") {
+  const std::string_view term = facts.term;
+  if (term.size() > longest_terminal_name) {
+    return "TERM is " + std::to_string(term.size()) +
+           " bytes long, too long for a terminal type's name: TERM=" + printable_text(term);
+  }
+  if (!is_printable_ascii(term)) {
+    return "TERM holds control or non-ASCII bytes, which no terminal type's name has: TERM=" +
+           printable_text(term);
+  }
+  if (term == "dumb") {
     return "TERM=dumb cannot show a full screen; use a terminal that can (for example "
            "xterm-256color)";
   }
@@ -30,7 +44,8 @@ bool terminal_description_needed(const TerminalFacts& facts) {
 
 std::optional<std::string> terminal_refusal(const TerminalFacts& facts) {
   if (auto refusal = basic_refusal(facts)) return refusal;
-  const std::string term = facts.term;
+  // The checks above leave only short printable names; escaping keeps that true here.
+  const std::string term = printable_text(facts.term);
   if (facts.description_status == -1)
     return "no terminal descriptions (terminfo) found for TERM=" + term;
   if (facts.description_status != 1) return "unknown terminal type TERM=" + term;

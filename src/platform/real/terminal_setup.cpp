@@ -13,6 +13,7 @@
 #include "platform/real/curses_terminal.h"
 #include "platform/real/foreground_wait.h"
 #include "platform/real/monotonic_clock.h"
+#include "platform/real/printable_text.h"
 #include "platform/real/terminal_requirements.h"
 
 namespace rodev {
@@ -41,8 +42,19 @@ TerminalFacts gather_terminal_facts() {
 }
 
 // Keeps the drawing on the terminal's normal screen: the farewell must stay visible after the
-// program ends, and the alternate screen would take it away with it.
+// program ends, and the alternate screen would take it away with it, and with it everything
+// typed after the clock (the next full-screen program would find the terminal still there).
+// The library queues the switch while it takes the terminal, before anything could stop it;
+// the way back goes right behind it, ahead of any drawing, so the terminal never shows the
+// other screen. Hiding the cursor makes the library write out what it queued first. With both
+// strings blanked the library never switches again (after a stop or a shell it would send the
+// first one anew).
 void stay_on_normal_screen() {
+  curs_set(0);
+  if (const char* leave = terminal_string("rmcup");
+      leave != nullptr && terminal_string("smcup") != nullptr) {
+    send_terminal_string(leave);
+  }
   for (const char* name : {"smcup", "rmcup"}) {
     if (char* value = terminal_string(name)) value[0] = '\0';
   }
@@ -78,7 +90,10 @@ std::string crash_reset_text() {
   return text + "\r\n";
 }
 
+// Colours are not even started when the user declined them, so that no colour string (not
+// even the reset to the terminal's own pair) is sent.
 ColourSupport start_colours() {
+  if (colour_refused(std::getenv("NO_COLOR"))) return ColourSupport::none;
   if (!has_colors() || start_color() != OK) return ColourSupport::none;
   return compute_colour_support(true, COLORS, COLOR_PAIRS);
 }
@@ -119,13 +134,13 @@ Result<std::unique_ptr<RealTerminal>> open_real_terminal() {
   // The modes are recorded before the library changes them.
   auto crash_restore = std::make_unique<CrashRestore>(STDIN_FILENO);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) return Failure{std::string("cannot use the terminal TERM=") + facts.term};
+  if (screen == nullptr)
+    return Failure{"cannot use the terminal TERM=" + printable_text(facts.term)};
   set_term(screen);
   crash_restore->set_reset_text(crash_reset_text());
   stay_on_normal_screen();
   enter_program_modes();
   const ColourSupport support = start_colours();
-  curs_set(0);
   return std::unique_ptr<RealTerminal>(std::make_unique<CursesTerminal>(
       std::move(signals.value()), std::move(crash_restore), screen, support, locale_is_utf8()));
 }

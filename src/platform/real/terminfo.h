@@ -5,6 +5,8 @@
 #define NCURSES_WIDECHAR 1
 #include <ncurses.h>
 #include <term.h>
+
+#include <cstdio>
 // The terminfo header names two capabilities as macros that clash with ordinary words.
 #undef lines
 #undef columns
@@ -16,6 +18,15 @@ inline char* terminal_string(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
   return value;
+}
+
+// Sends a terminal string now. putp writes through stdio, not through the library's own
+// buffer, so it would otherwise wait there until the program ends; what the library holds
+// still goes out at its next refresh, after this.
+inline void send_terminal_string(const char* sequence) {
+  if (sequence == nullptr) return;
+  putp(sequence);
+  std::fflush(stdout);
 }
 
 }  // namespace rodev

@@ -61,7 +61,8 @@ echo \$? > '$work/status.tmp'; mv '$work/status.tmp' '$work/status'
 stty -g > '$work/stty_after'
 exec sleep 3600
 RUNNER
-  tmux_ start-server \; set-option -g status off \; \
+  # A short escape-time: tmux itself then holds a typed Escape back no longer than the clock does.
+  tmux_ start-server \; set-option -g status off \; set-option -s escape-time 10 \; \
     new-session -d -x "$width" -y "$height" "bash --norc --noprofile $work/runner.sh"
   wait_for_file "$work/pid" 5 || fail "the clock did not start"
 }

@@ -28,6 +28,15 @@ TEST(ColourSupportTest, FollowsTheTerminalsFigures) {
   }
 }
 
+// NO_COLOR counts when it is set and not empty, whatever its value.
+TEST(ColourSupportTest, NoColorSetAndNotEmpty) {
+  EXPECT_FALSE(colour_refused(nullptr));
+  EXPECT_FALSE(colour_refused(""));
+  EXPECT_TRUE(colour_refused("1"));
+  EXPECT_TRUE(colour_refused("0"));
+  EXPECT_TRUE(colour_refused("no"));
+}
+
 // PC colour numbers swap red and blue against the terminal's numbering.
 TEST(ColourSupportTest, PcColoursBecomeAnsiColours) {
   const short expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
@@ -87,7 +96,6 @@ TEST(Cp437Test, Utf8Encoding) {
   EXPECT_EQ(utf8_encode(U'\U0001F600'), "\xF0\x9F\x98\x80");
 }
 
-KeyDecision key(std::string text) { return {KeyDecision::Kind::key, std::move(text)}; }
 const KeyDecision refused{KeyDecision::Kind::refused, {}};
 const KeyDecision ignored{KeyDecision::Kind::ignored, {}};
 
@@ -108,29 +116,9 @@ TEST(KeyDecoderTest, Characters) {
   for (const Case& c : cases) EXPECT_EQ(decode_character(c.typed), c.expected) << "U+" << std::hex << +c.typed;
 }
 
-// Keys without a character: code 0 and the PC scan code.
-TEST(KeyDecoderTest, NamedKeys) {
-  struct Case { const char* name; KeyDecision expected; };
-  const Case cases[] = {
-      {"KEY_UP", key(keys::scan(keys::up))},          {"KEY_DOWN", key(keys::scan(keys::down))},
-      {"KEY_LEFT", key(keys::scan(keys::left))},      {"KEY_RIGHT", key(keys::scan(keys::right))},
-      {"KEY_HOME", key(keys::scan(keys::home))},      {"KEY_END", key(keys::scan(keys::end))},
-      {"KEY_IC", key(keys::scan(keys::insert))},      {"KEY_DC", key(keys::scan(keys::del))},
-      {"KEY_PPAGE", key(keys::scan(keys::page_up))},  {"KEY_NPAGE", key(keys::scan(keys::page_down))},
-      {"KEY_F(1)", key(keys::scan(keys::f1))},        {"KEY_F(10)", key(keys::scan(keys::f10))},
-      {"KEY_F(11)", key(keys::scan(keys::f11))},      {"KEY_F(12)", key(keys::scan(keys::f12))},
-      {"kLFT5", key(keys::scan(keys::ctrl_left))},    {"kRIT5", key(keys::scan(keys::ctrl_right))},
-      {"kEND5", key(keys::scan(keys::ctrl_end))},     {"kHOM5", key(keys::scan(keys::ctrl_home))},
-      {"KEY_ENTER", key("\r")},                       {"KEY_BACKSPACE", key("\b")},
-      {"KEY_RESIZE", ignored},                        {"KEY_MOUSE", ignored},
-      {"KEY_F(13)", ignored},                         {"", ignored},
-  };
-  for (const Case& c : cases) EXPECT_EQ(decode_key_name(c.name), c.expected) << c.name;
-  EXPECT_EQ(decode_key_name("KEY_F(1)").text, std::string("\0;", 2));
-}
-
 // An unusable terminal is refused with a reason; a usable one is taken.
 TEST(TerminalRequirementsTest, Refusals) {
+  const std::string long_term(10'000, 'x');
   struct Case { TerminalFacts facts; const char* reason_part; };
   const Case cases[] = {
       {{false, true, "xterm", 1, true, true}, "standard input"},
@@ -142,6 +130,10 @@ TEST(TerminalRequirementsTest, Refusals) {
       {{true, true, "xterm", -1, false, false}, "no terminal descriptions"},
       {{true, true, "lpr", 1, false, true}, "cannot place the cursor"},
       {{true, true, "xterm", 1, true, true}, nullptr},
+      // A TERM that no terminal type could have is named for what is wrong with it, shown escaped.
+      {{true, true, "\x1b]0;owned\x07", 1, true, true}, "control or non-ASCII bytes"},
+      {{true, true, "\x1b]0;owned\x07", 1, true, true}, "TERM=\\x1b]0;owned\\x07"},
+      {{true, true, long_term.c_str(), 0, false, false}, "TERM is 10000 bytes long"},
   };
   for (const Case& c : cases) {
     const auto refusal = terminal_refusal(c.facts);
@@ -151,6 +143,8 @@ TEST(TerminalRequirementsTest, Refusals) {
       ASSERT_TRUE(refusal.has_value()) << c.reason_part;
       EXPECT_NE(refusal->find(c.reason_part), std::string::npos) << *refusal;
       EXPECT_EQ(refusal->find('\n'), std::string::npos);
+      EXPECT_EQ(refusal->find('\x1b'), std::string::npos);
+      EXPECT_LT(refusal->size(), 200u);
     }
   }
   EXPECT_FALSE(terminal_description_needed({true, true, "dumb", 1, true, true}));
