@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/clock_texts.h"
+#include "platform/real/printable_text.h"
 #include "platform/time_units.h"
 
 namespace rodev {
@@ -22,24 +23,6 @@ std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// `text` as it may stand in a one-line message: printable ASCII as it is, every other byte as
-// \xNN, cut at 40 characters.
-std::string escaped_for_message(std::string_view text) {
-  constexpr std::size_t longest = 40;
-  constexpr char digits[] = "0123456789abcdef";
-  std::string shown = "\"";
-  for (const char c : text.substr(0, longest)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7f && c != '"' && c != '\\') {
-      shown += c;
-    } else {
-      shown += {'\\', 'x', digits[byte >> 4], digits[byte & 15]};
-    }
-  }
-  shown += text.size() > longest ? "\"..." : "\"";
-  return shown;
 }
 
 // Whether `text` is `word` (lower case) in any letter case.
@@ -105,7 +88,7 @@ Result<ClockMode> clock_mode_from_setting(const char* setting, bool may_set_cloc
   if (value.empty()) return may_set_clock ? ClockMode::system : ClockMode::private_offset;
   if (same_word(value, "system")) return ClockMode::system;
   if (same_word(value, "private")) return ClockMode::private_offset;
-  return Failure{"RODEV_EZAVU_CLOCK=" + escaped_for_message(setting) +
+  return Failure{"RODEV_EZAVU_CLOCK=\"" + printable_text(setting) + "\"" +
                  " is neither system nor private"};
 }
 
