@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-45}
 build=build-fuzz
 CXX=clang++ CC=clang cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODEV_FUZZ=ON \
-  -DRODEV_TESTS=OFF -DRODEV_BENCHMARKS=OFF >/dev/null
+  -DRODEV_TESTS=OFF >/dev/null
 cmake --build "$build" -j"${FUZZ_JOBS:-8}" --target fuzzers >/dev/null
 
 mkdir -p "$build/fuzz-logs"

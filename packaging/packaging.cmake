@@ -1,15 +1,26 @@
-# Installs the manual page and describes the Debian package that `cpack -G DEB` builds from
-# the install rules. The package's dependencies are read off the installed binary by
-# dpkg-shlibdeps, so they are the libraries it really links (ncurses, ALSA when it was found).
+# Installs the manual page, the licence and the changelog, describes the Debian package that
+# `cpack -G DEB` builds from the install rules, and adds the `dist` target (the source tarball).
+# The package's dependencies are read off the installed binary by dpkg-shlibdeps, so they are
+# the libraries it really links (ncurses, ALSA when it was found). A plain install keeps the
+# files as they are; debian_layout.cmake reshapes them for the package only.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/rodev-ezavu.1 ${PROJECT_BINARY_DIR}/rodev-ezavu.1 @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/rodev-ezavu.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Whoever builds the package answers for it, so a distribution sets its own.
+set(RODEV_MAINTAINER "Rodev Ezavu developers <developers@rodev-ezavu.org>"
+    CACHE STRING "Maintainer of the Debian package and of its changelog: Name <address>")
+if(NOT RODEV_MAINTAINER MATCHES "^[^<>]*[^<> ] <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
+  message(FATAL_ERROR "RODEV_MAINTAINER must read \"Name <address>\", not \"${RODEV_MAINTAINER}\"")
+endif()
 
 set(CPACK_PACKAGE_NAME rodev-ezavu)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quorval Software")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "full-screen desk clock with chimes, a moon almanac and a daily alarm")
-set(CPACK_PACKAGE_CONTACT "Rodev Ezavu developers <rodev-ezavu@example.org>")
+set(CPACK_PACKAGE_CONTACT "${RODEV_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -17,8 +28,27 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # ALSA's default device reaches PulseAudio and PipeWire only through their plugins.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins | pipewire-alsa")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Turns an 80x25 colour text terminal into a desk clock: the time and date, \
-the moon's phase, age and sign, a quotation or a message of your own, quarter chimes \
-and hour strokes through ALSA, and a daily alarm.")
+# The summary above is the synopsis; CPack puts it before these lines, which stay within
+# Debian's 80 columns.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[
+Rodev Ezavu turns an 80x25 colour text terminal into a desk clock. It shows
+the time and the date, a small almanac of the day (the moon's phase, age and
+sign of the zodiac), and a quotation drawn from a hundred or a message of
+your own, and repaints the face every minute in one of two colour schemes.
+
+Through ALSA it ticks every second, chimes the quarter hours, strikes the
+hours and rings a daily alarm; without a sound device it runs the same,
+silently. A menu leaves a message, opens a shell, sets the time and date and
+sets the alarm.]=])
+# Debian's layout (compressed manual page, copyright, changelog.gz) is made in the staging tree.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_layout.cmake)
+set(CPACK_RODEV_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_RODEV_MANDIR ${CMAKE_INSTALL_MANDIR})
+set(CPACK_RODEV_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 include(CPack)
+
+add_custom_target(dist
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/make_dist.sh ${PROJECT_SOURCE_DIR}
+          ${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}.tar.gz
+  COMMENT "Packing the committed tree into ${PROJECT_NAME}-${PROJECT_VERSION}.tar.gz"
+  VERBATIM)

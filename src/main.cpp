@@ -36,11 +36,16 @@ constexpr const char* usage_text =
     "  NT          no tick each second and no minute beep\n"
     "  --almanac   print the almanac for now, or for the date (and time) given, and exit\n"
     "  --help      print this help and exit\n"
-    "  --version   print the version and exit\n"
+    "  --version   print the version and the licence, and exit\n"
     "\n"
     "Any key opens the menu; Escape quits.\n"
     "Settings: RODEV_EZAVU_CLOCK=system|private, RODEV_EZAVU_SOUND=on|off,\n"
     "RODEV_EZAVU_AUDIO_DEVICE (default: default). See rodev-ezavu(1).\n";
+
+constexpr const char* version_text =
+    "rodev-ezavu " RODEV_VERSION
+    "\n"
+    "Copyright the Rodev Ezavu developers; free software under the MIT licence.\n";
 
 // How the full-screen clock ended: the exit status, a line for stderr, or a signal to end by.
 struct ClockEnd {
@@ -130,7 +135,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (given(arguments, "--version")) {
-    std::fputs("rodev-ezavu " RODEV_VERSION "\n", stdout);
+    std::fputs(version_text, stdout);
     return 0;
   }
   if (!arguments.empty() && arguments[0] == "--almanac") {

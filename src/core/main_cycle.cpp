@@ -5,7 +5,7 @@
 
 #include "almanac/pick_quotation.h"
 #include "core/run_menu.h"
-#include "screen/blank_rows.h"
+#include "screen/boxes.h"
 #include "screen/clock_face.h"
 #include "screen/readouts.h"
 #include "core/minute_rollover.h"
@@ -14,14 +14,8 @@
 namespace rodev {
 namespace {
 
-// A box: its shadow (black, one row lower, two columns right) first, then the box itself.
-void paint_box(Console& console, int top, int bottom, int left, int width, int foreground,
-               int background) {
-  console.set_colours(0, 0);
-  write_blank_rows(console, top + 1, bottom + 1, left + 2, width);
-  console.set_colours(foreground, background);
-  write_blank_rows(console, top, bottom, left, width);
-}
+// The alarm message blinks in yellow.
+constexpr int alarm_colour = pc_colour::yellow + pc_colour::blinking;
 
 // The message starts at 35 - L/2 rounded down, that is 35 - ceil(L/2).
 int message_column(std::size_t length) { return 35 - static_cast<int>((length + 1) / 2); }
@@ -33,8 +27,8 @@ void paint_message_box(Program& program) {
   ClockState& state = program.state;
   Console& console = program.console;
   const ColourScheme& colours = state.colours;
-  paint_box(console, 19, 21, 5, 70, colours.text_colour, colours.panel_colour);
-  if (state.alarm_ringing == 1) console.set_colours(30, colours.panel_colour);
+  paint_shadowed_box(console, 19, 21, 5, 70, colours.text_colour, colours.panel_colour);
+  if (state.alarm_ringing == 1) console.set_colours(alarm_colour, colours.panel_colour);
   console.move_cursor(20, message_column(state.screen_message.size()));
   console.write_text("MESSAGE: ", false);
   console.write_text(state.screen_message, true);
@@ -45,7 +39,7 @@ void paint_message_box(Program& program) {
 void paint_quotation_box(Program& program) {
   Console& console = program.console;
   const ColourScheme& colours = program.state.colours;
-  paint_box(console, 19, 21, 5, 70, colours.text_colour, colours.panel_colour);
+  paint_shadowed_box(console, 19, 21, 5, 70, colours.text_colour, colours.panel_colour);
   const auto entry = static_cast<std::size_t>(std::lround(program.state.quote_index));
   const std::string_view quotation = program.tables.quotations[entry];
   const std::string_view attribution = program.tables.quotations[entry + 1];
@@ -59,8 +53,8 @@ void paint_quotation_box(Program& program) {
 void paint_readout_boxes_and_status(Program& program) {
   Console& console = program.console;
   const ColourScheme& colours = program.state.colours;
-  paint_box(console, 2, 4, 4, 13, colours.text_colour, colours.readout_colour);
-  paint_box(console, 2, 4, 63, 13, colours.text_colour, colours.readout_colour);
+  paint_shadowed_box(console, 2, 4, 4, 13, colours.text_colour, colours.readout_colour);
+  paint_shadowed_box(console, 2, 4, 63, 13, colours.text_colour, colours.readout_colour);
   console.set_colours(colours.text_colour, colours.screen_colour);
   console.move_cursor(23, 10);
   console.write_text("Any key for MENU.", true);
@@ -82,6 +76,12 @@ bool hands_over_minute(ClockState& state, const ClockReading& reading) {
 
 }  // namespace
 
+void renew_almanac(Program& program, const ClockReading& reading) {
+  compute_almanac(program.almanac, program.tables, reading.date_text, reading.time_text);
+  program.state.almanac_date_text = reading.date_text;
+  program.state.quote_index = pick_quotation(program.platform.random);
+}
+
 void repaint_clock(Program& program) {
   ClockState& state = program.state;
   toggle_colour_scheme(state);
@@ -97,6 +97,9 @@ CycleStep poll_clock(Program& program) {
   for (;;) {
     // One reading serves the alarm test, the time pieces and the date.
     const ClockReading reading = program.platform.clock.read();
+    // A day that began unseen (in the menu, the shell, a rollover that read 24:00:00, a
+    // suspended machine, a clock step) gets its own almanac before its date is shown.
+    if (reading.date_text != state.almanac_date_text) return CycleStep::new_almanac;
     if (reading.time_text == state.alarm_time) {
       state.alarm_ringing = 1;
       state.screen_message = state.alarm_message;
@@ -119,15 +122,17 @@ CycleStep poll_clock(Program& program) {
 }
 
 void main_cycle(Program& program) {
+  CycleStep step = CycleStep::repaint;
   for (;;) {
-    repaint_clock(program);
-    const CycleStep step = poll_clock(program);
-    if (step == CycleStep::quit) return;
-    if (step == CycleStep::new_almanac) {
-      const ClockReading reading = program.platform.clock.read();
-      compute_almanac(program.almanac, program.tables, reading.date_text, reading.time_text);
-      program.state.quote_index = pick_quotation(program.platform.random);
+    const ClockReading reading = program.platform.clock.read();
+    // The menu and the shell may have been open across midnight: the face they return to
+    // shows the day the clock is at.
+    if (step == CycleStep::new_almanac || reading.date_text != program.state.almanac_date_text) {
+      renew_almanac(program, reading);
     }
+    repaint_clock(program);
+    step = poll_clock(program);
+    if (step == CycleStep::quit) return;
   }
 }
 

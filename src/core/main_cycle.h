@@ -14,6 +14,10 @@ void main_cycle(Program& program);
 // time and date boxes and the status line. Plays the alarm tune when the alarm is ringing.
 void repaint_clock(Program& program);
 
+// Computes the almanac for `reading`, notes its date and draws a quotation: at start-up, after
+// every full hour, after a new time or date, and whenever the clock reads another day.
+void renew_almanac(Program& program, const ClockReading& reading);
+
 // Polls until control leaves the poll: returns the step a routine asked for, or repaint when
 // the alarm fired.
 CycleStep poll_clock(Program& program);

@@ -1,9 +1,9 @@
 #include "core/start_up.h"
 
-#include "almanac/pick_quotation.h"
 #include "core/main_cycle.h"
 #include "core/switches.h"
 #include "core/title_screen.h"
+#include "platform/pc_colours.h"
 #include "sound/chimes.h"
 
 namespace rodev {
@@ -14,9 +14,7 @@ void start_up(Program& program, std::string_view command_text) {
   show_title_screen(program.console);
   if (!program.state.chimes_off) program.sound.play_music(start_up_tune);
   program.console.wait_or_key(1);
-  const ClockReading reading = program.platform.clock.read();
-  compute_almanac(program.almanac, program.tables, reading.date_text, reading.time_text);
-  program.state.quote_index = pick_quotation(program.platform.random);
+  renew_almanac(program, program.platform.clock.read());
   main_cycle(program);
   quit_program(program);
 }
@@ -24,7 +22,8 @@ void start_up(Program& program, std::string_view command_text) {
 void quit_program(Program& program) {
   show_title_screen(program.console);
   program.console.wait_or_key(1);
-  program.console.set_colours(15, 0, 0);
+  // Plain colours for whatever the terminal shows after the clock.
+  program.console.set_colours(pc_colour::white, pc_colour::black, pc_colour::black);
   program.sound.stop_sound();
 }
 

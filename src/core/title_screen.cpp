@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/pc_colours.h"
+
 namespace rodev {
 namespace {
 
@@ -13,7 +15,7 @@ static_assert(title_line.size() == 28 && credit_line.size() == 24 && maker_line.
 }  // namespace
 
 void show_title_screen(Console& console) {
-  console.set_colours(14, 1);
+  console.set_colours(pc_colour::yellow, pc_colour::blue);
   console.clear_screen();
   console.move_cursor(8, 26);
   console.write_text(title_line, true);

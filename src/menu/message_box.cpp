@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "menu/menu_colours.h"
-#include "screen/blank_rows.h"
+#include "screen/boxes.h"
 
 namespace rodev {
 namespace {
@@ -11,8 +11,8 @@ namespace {
 constexpr int box_top_row = 10;
 constexpr int box_left_column = 10;
 constexpr int box_rows = 3;
-constexpr int box_background = 12;  // shows red
-constexpr int shadow_colour = 0;
+// A background of 8 to 15 shows as its dark form: light red shows red.
+constexpr int box_background = pc_colour::light_red;
 
 }  // namespace
 
@@ -20,12 +20,8 @@ std::string type_in_message_box(Console& console) {
   console.clear_screen();
   console.move_cursor(9, box_left_column);
   console.write_text("Type Message in box:", true);
-  console.set_colours(shadow_colour, shadow_colour);
-  write_blank_rows(console, box_top_row + 1, box_top_row + box_rows, box_left_column + 2,
-                   message_limit);
-  console.set_colours(0, box_background);
-  write_blank_rows(console, box_top_row, box_top_row + box_rows - 1, box_left_column,
-                   message_limit);
+  paint_shadowed_box(console, box_top_row, box_top_row + box_rows - 1, box_left_column,
+                     message_limit, pc_colour::black, box_background);
   console.move_cursor(box_top_row + 1, box_left_column);
   std::string line = console.read_line();
   console.set_colours(menu_foreground, menu_background);

@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/pc_colours.h"
+
 namespace rodev {
 
 struct Cell {
   std::uint8_t code = ' ';
-  std::uint8_t foreground = 7;
-  std::uint8_t background = 0;
+  std::uint8_t foreground = pc_colour::light_grey;
+  std::uint8_t background = pc_colour::black;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -5,32 +5,23 @@
 #include <cstddef>
 #include <string>
 
-#include "screen/blank_rows.h"
+#include "screen/boxes.h"
 
 namespace rodev {
 namespace {
 
 constexpr std::string_view title_text = " Quorval Rodev Ezavu ";
 
-// Paints rows first_row..last_row from `column`, each `width` blanks, then the line ended.
-
-// The title box with its shadow; the title is row 2 of the box.
+// The title box with its shadow; the title, as wide as the box, fills its row 2.
 void paint_title_box(Console& console, const ColourScheme& colours) {
-  console.set_colours(0, 0);
-  write_blank_rows(console, 2, 4, 32, 21);
-  console.set_colours(colours.text_colour, colours.panel_colour);
-  write_blank_rows(console, 1, 1, 30, 21);
+  paint_shadowed_box(console, 1, 3, 30, 21, colours.text_colour, colours.panel_colour);
   console.move_cursor(2, 30);
   console.write_text(title_text, true);
-  write_blank_rows(console, 3, 3, 30, 21);
 }
 
 // The almanac panel: shadow, frame and inner panel, before any of its lines.
 void paint_almanac_boxes(Console& console, const ColourScheme& colours) {
-  console.set_colours(0, 0);
-  write_blank_rows(console, 7, 17, 22, 40);
-  console.set_colours(colours.frame_colour, colours.frame_colour);
-  write_blank_rows(console, 6, 16, 20, 40);
+  paint_shadowed_box(console, 6, 16, 20, 40, colours.frame_colour, colours.frame_colour);
   console.set_colours(colours.panel_colour, colours.panel_colour);
   write_blank_rows(console, 7, 15, 22, 36);
 }

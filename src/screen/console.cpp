@@ -10,11 +10,6 @@
 #include "platform/tick_grid.h"
 
 namespace rodev {
-namespace {
-
-inline constexpr int last_scrolling_row = 24;
-
-}  // namespace
 
 Console::Console(Terminal& terminal) : terminal_(terminal) {
   for (Cell& cell : grid_.cells) cell = blank_cell();

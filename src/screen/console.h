@@ -22,6 +22,9 @@ namespace rodev {
 
 struct LineEdit;
 
+// The last row of the scrolling region, rows 1 to 24; row 25 never scrolls.
+inline constexpr int last_scrolling_row = 24;
+
 // Thrown by a line entry when the user presses Ctrl+C (the console's Ctrl+Break) after
 // "*Break*" has been written. The program ends at once, restoring the terminal on the way out.
 struct BreakPressed {};

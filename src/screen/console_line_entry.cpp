@@ -18,8 +18,6 @@
 namespace rodev {
 namespace {
 
-inline constexpr int last_scrolling_row = 24;
-
 // Hides the cursor again however the entry ends (Enter, Ctrl+C, the program ending).
 struct CursorShownWhileTyping {
   CellGrid& grid;

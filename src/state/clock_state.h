@@ -29,6 +29,7 @@ struct ClockState {
   std::string am_pm_text;         // "am" or "pm"
   std::string chime_minute_text;  // minutes of the poll that handed over to the rollover
   std::string handed_over_minute; // date and hh:mm of the last minute handed to the rollover
+  std::string almanac_date_text;  // date text of the reading the almanac was computed from
 };
 
 }  // namespace rodev

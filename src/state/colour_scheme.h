@@ -1,6 +1,8 @@
 // The five colour numbers of one repaint of the clock face; two fixed schemes alternate.
 #pragma once
 
+#include "platform/pc_colours.h"
+
 namespace rodev {
 
 struct ColourScheme {
@@ -11,8 +13,15 @@ struct ColourScheme {
   int frame_colour = 0;
 };
 
-inline constexpr ColourScheme colour_scheme_1{15, 12, 2, 1, 11};
-inline constexpr ColourScheme colour_scheme_2{14, 1, 13, 4, 10};
+// White on light red (showing red) and green panels, on a blue screen with a light cyan frame.
+inline constexpr ColourScheme colour_scheme_1{pc_colour::white, pc_colour::light_red,
+                                              pc_colour::green, pc_colour::blue,
+                                              pc_colour::light_cyan};
+// Yellow on blue and light magenta (showing magenta) panels, on a red screen with a light
+// green frame.
+inline constexpr ColourScheme colour_scheme_2{pc_colour::yellow, pc_colour::blue,
+                                              pc_colour::light_magenta, pc_colour::red,
+                                              pc_colour::light_green};
 
 struct ClockState;
 

@@ -159,7 +159,7 @@ class FaultRun {
 const FaultCase fault_cases[] = {
     {"wall clock back an hour", "UTC", 2024, 3, 10, 10, 14, 30, "10:14:50 am", -3600, 80,
      "9:14:51 am", {{ChimeKind::quarter, "9:15:0", 0}}, 0, "Mar 10 2024"},
-    // The date box takes its day from the last almanac, which the next full hour renews.
+    // The poll after the step reads another day, and the face shows it at once.
     {"wall clock forward a day", "UTC", 2024, 3, 10, 10, 14, 30, "10:14:50 am", 86400, 46 * 60 + 10,
      "10:14:51 am",
      {{ChimeKind::quarter, "10:15:0", 0}, {ChimeKind::half, "10:30:0", 0},
@@ -202,6 +202,7 @@ TEST(ClockFaults, WaitsHoldAndTheFaceAndChimesFollowTheClock) {
       const Render& next_poll = run.next_poll_after(static_cast<std::size_t>(run.step_render));
       EXPECT_EQ(next_poll.time_box, c.shown_after_step);
       EXPECT_EQ(next_poll.time_box, twelve_hour_form(next_poll.reading));
+      EXPECT_EQ(next_poll.date_box, c.last_date_box);
     }
     std::vector<HeardChime> heard = run.chimes();
     for (HeardChime& chime : heard) chime.time_box = chime.time_box.substr(0, chime.time_box.size() - 4);

@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
 # Installs the clock from the build folder its binary lives in into a temporary prefix, then
-# checks what a user gets there: the installed binary reports the project's version and
-# prints a known almanac, its usage and the manual page name the same switches and settings,
-# and the manual page renders without a single warning.
+# checks what a user gets there: the installed binary reports the project's version and its
+# licence and prints a known almanac, the licence and the changelog come with it, its usage and
+# the manual page name the same switches and settings, and the manual page renders without a
+# single warning.
 # Usage: bash install.sh /path/to/build/rodev-ezavu
 set -euo pipefail
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/lib/release.sh"
 
 [ $# -eq 1 ] || fail "usage: install.sh /path/to/build/rodev-ezavu"
 binary=$(realpath "$1")
@@ -25,13 +22,18 @@ manual="$prefix/share/man/man1/rodev-ezavu.1"
 [ -x "$installed" ] || fail "no executable at $installed"
 [ -f "$manual" ] || fail "no manual page at $manual"
 
+# The licence and the changelog are installed as they stand in the source, uncompressed.
+source_dir=$(cache_value "$build_dir" CMAKE_HOME_DIRECTORY)
+for document in LICENSE CHANGELOG.md; do
+  cmp -s "$source_dir/$document" "$prefix/share/doc/rodev-ezavu/$document" ||
+    fail "share/doc/rodev-ezavu/$document is not the source's $document"
+done
+
 # The installed binary must run on its own, not through anything left in the build folder.
 # Its version is the project's version as CMake knows it, and the manual page carries the same.
-project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+project_version=$(cache_value "$build_dir" CMAKE_PROJECT_VERSION)
 [ -n "$project_version" ] || fail "no CMAKE_PROJECT_VERSION in $build_dir/CMakeCache.txt"
-version_output=$(cd "$prefix" && "$installed" --version </dev/null)
-[ "$version_output" = "rodev-ezavu $project_version" ] ||
-  fail "--version printed '$version_output', expected 'rodev-ezavu $project_version'"
+(cd "$prefix" && check_version "$installed" "$project_version" "$prefix/share/doc/rodev-ezavu/LICENSE")
 grep -q "^\.TH .*\"rodev-ezavu $project_version\"" "$manual" ||
   fail "the manual page's title line does not carry version $project_version"
 if grep -n '@[A-Z_]*@' "$manual"; then fail "the manual page has unfilled placeholders"; fi
