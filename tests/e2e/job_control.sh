@@ -74,6 +74,11 @@ type_line "stty -g > '$work/stty_stopped'"
 wait_for_file "$work/stty_stopped" 5
 cmp -s "$work/stty_before" "$work/stty_stopped" && pass "suspend: the terminal's modes as found" ||
   fail "suspend: modes while stopped $(cat "$work/stty_stopped")"
+# Continued in the background, the clock leaves the terminal to the job-control shell.
+type_line bg
+type_line 'echo outer-$((4+4))'
+wait_for_text '^outer-8' 5 && pass "bg: the job-control shell keeps the terminal" || fail "bg: $(screen_text)"
+is_stopped "$inner" && pass "bg: the clock's shell stays stopped" || fail "bg: shell state $(state_of "$inner")"
 type_line fg
 poll_until 5 is_not_stopped "$inner" && pass "fg: the shell continued" || fail "fg: shell state $(state_of "$inner")"
 is_not_stopped "$pid" && pass "fg: the clock continued" || fail "fg: clock state $(state_of "$pid")"

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/real/foreground_wait.h"
 #include "platform/real/monotonic_clock.h"
 #include "platform/real/process_group.h"
 #include "platform/real/signal_endings.h"
@@ -269,6 +270,16 @@ class UserShell final : public CommandProcessor {
     if (!process_group_orphaned(::getpgrp())) {
       terminal.take_back();
       signals_.stop_process();
+      // Continued in the background (`bg`), the clock hands on the terminal only once it is
+      // its own again.
+      if (terminal.handover_fd() >= 0) {
+        try {
+          wait_for_foreground(terminal.handover_fd(), signals_);
+        } catch (const ProgramEnding&) {
+          hang_up(child, signals_);
+          throw;
+        }
+      }
       terminal.hand_to(child);
     }
     ::killpg(child, SIGCONT);
