@@ -8,14 +8,27 @@
 
 namespace rodev {
 
-void start_up(Program& program, std::string_view command_text) {
-  read_switches(command_text, program.state);
-  program.platform.random.seed(program.platform.clock.read().seconds_since_midnight);
+namespace {
+
+// The title screen, the first almanac and the main cycle, up to the quit.
+void show_title_and_run(Program& program) {
   show_title_screen(program.console);
   if (!program.state.chimes_off) program.sound.play_music(start_up_tune);
   program.console.wait_or_key(1);
   renew_almanac(program, program.platform.clock.read());
   main_cycle(program);
+}
+
+}  // namespace
+
+void start_up(Program& program, std::string_view command_text) {
+  read_switches(command_text, program.state);
+  program.platform.random.seed(program.platform.clock.read().seconds_since_midnight);
+  try {
+    show_title_and_run(program);
+  } catch (const QuitRequested&) {
+    // Escape under the small terminal's notice, from whatever screen was underneath.
+  }
   quit_program(program);
 }
 

@@ -29,6 +29,12 @@ struct ProgramEnding {
   int signal_number = 0;  // the signal to end by, with its default action; 0: exit_status
 };
 
+// Thrown out of a wait that reads keys when the user asked to quit in a way the screen
+// underneath cannot see: Escape while the terminal is too small to show the face (its notice
+// says so). The program then ends as Escape at the face ends it, with the farewell. Thrown
+// once in a run; a wait that reads no keys (a tune's) leaves it to the next one that does.
+struct QuitRequested {};
+
 struct WaitRequest {
   std::optional<std::int64_t> deadline_ns;  // monotonic; nothing: no deadline
   bool wake_on_key = false;                 // a key arriving during the wait ends it

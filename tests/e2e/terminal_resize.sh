@@ -1,4 +1,4 @@
-# Resizes repaint at once: too small shows a one-line notice, larger centres the 80x25 face with
+# Resizes repaint at once: too small shows a notice, larger centres the 80x25 face with
 # the margin in the border colour, and back to 80x25 shows the face where it belongs.
 source "$(dirname "$0")/lib/harness.sh" "$@"
 
@@ -22,8 +22,8 @@ wait_for_text "$face_regex" 8 || fail "no clock face"
 read -r row col <<< "$(time_position)"
 
 tmux_ resize-window -x 60 -y 20
-wait_for_text "at least 80 columns by 25 rows" 3 && pass "60x20: the notice" || fail "60x20: no notice: $(screen_text)"
-[[ $(screen_text | grep -c .) == 1 ]] && pass "60x20: the notice is one line" || fail "60x20: more than the notice"
+wait_for_text "at least 80 columns by 24 rows" 3 && pass "60x20: the notice" || fail "60x20: no notice: $(screen_text)"
+[[ $(screen_text | grep -c .) == 2 ]] && pass "60x20: the notice and nothing else" || fail "60x20: more than the notice"
 
 tmux_ resize-window -x 120 -y 40
 wait_for_time_at $((row + 7)) $((col + 20)) 3 && pass "120x40: the face centred" ||

@@ -43,6 +43,7 @@ class CursesTerminal final : public RealTerminal {
  private:
   void render();
   void regain_foreground();
+  void take_quit_request(const WaitRequest& request);
   void handle_signals();
   void suspend();
   void follow_terminal_size();
@@ -59,6 +60,8 @@ class CursesTerminal final : public RealTerminal {
   std::int64_t origin_ns_;
   bool released_ = false;
   bool gone_ = false;
+  bool quit_pending_ = false;    // Escape was pressed under the small terminal's notice
+  bool quit_requested_ = false;  // and QuitRequested has been thrown for it
   std::function<void()> suspend_hook_;
   CharacterAssembler characters_;  // a character's bytes may come in two reads
 };

@@ -2,15 +2,15 @@
 #include "platform/real/screen_renderer.h"
 
 #include <cwchar>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/real/cp437.h"
 #include "platform/real/terminfo.h"
 
 namespace rodev {
 namespace {
-
-constexpr std::string_view notice_text = "Please make the terminal at least 80 columns by 25 rows.";
 
 // The character that shows `code`: its code page 437 glyph where the output can carry
 // Unicode and the glyph takes one column, plain ASCII otherwise.
@@ -30,15 +30,24 @@ ScreenRenderer::ScreenRenderer(ColourSupport support, bool unicode_output) : sup
     glyphs_[code] = glyph_for(static_cast<std::uint8_t>(code), unicode_output);
 }
 
-ScreenRenderer::Placement ScreenRenderer::current_placement() {
+ScreenRenderer::Placement ScreenRenderer::current_placement(const CellGrid& grid) {
   Placement placement;
   getmaxyx(stdscr, placement.lines, placement.columns);
-  placement.fits = placement.lines >= CellGrid::rows && placement.columns >= CellGrid::columns;
-  if (placement.fits) {
-    placement.top = (placement.lines - CellGrid::rows) / 2;
+  placement.view = face_view(grid, placement.lines, placement.columns);
+  if (placement.view.rows > 0) {
+    placement.top = (placement.lines - placement.view.rows) / 2;
     placement.left = (placement.columns - CellGrid::columns) / 2;
   }
   return placement;
+}
+
+bool ScreenRenderer::on_show(int row) const {
+  return row >= placement_.view.first_row && row < placement_.view.first_row + placement_.view.rows;
+}
+
+std::optional<std::pair<int, int>> ScreenRenderer::terminal_cell(int row, int column) const {
+  if (!on_show(row)) return std::nullopt;
+  return std::pair{placement_.top + row - placement_.view.first_row, placement_.left + column - 1};
 }
 
 short ScreenRenderer::pair_for(const CellLook& look) {
@@ -70,7 +79,7 @@ void ScreenRenderer::paint_cell(int row, int column, const Cell& cell) {
 void ScreenRenderer::paint_margin(std::uint8_t border) {
   const Cell blank{' ', 7, border};
   for (int line = 0; line < placement_.lines; ++line) {
-    const bool face_line = line >= placement_.top && line < placement_.top + CellGrid::rows;
+    const bool face_line = line >= placement_.top && line < placement_.top + placement_.view.rows;
     for (int column = 0; column < placement_.columns; ++column) {
       const bool face_column =
           column >= placement_.left && column < placement_.left + CellGrid::columns;
@@ -81,25 +90,39 @@ void ScreenRenderer::paint_margin(std::uint8_t border) {
 
 void ScreenRenderer::show_notice() {
   erase();
-  const int width = static_cast<int>(notice_text.size());
-  const int shown = width <= placement_.columns ? width : placement_.columns;
-  const int column = (placement_.columns - shown) / 2;
   attrset(A_NORMAL);
-  mvaddnstr(placement_.lines / 2, column < 0 ? 0 : column, notice_text.data(), shown);
+  const std::vector<std::string> lines = small_terminal_notice(placement_.columns);
+  const int count = static_cast<int>(lines.size());
+  const int first = placement_.lines > count ? (placement_.lines - count) / 2 : 0;
+  for (int index = 0; index < count && first + index < placement_.lines; ++index) {
+    const auto& text = lines[static_cast<std::size_t>(index)];
+    const int column = (placement_.columns - static_cast<int>(text.size())) / 2;
+    mvaddnstr(first + index, column < 0 ? 0 : column, text.c_str(), placement_.columns);
+  }
+}
+
+void ScreenRenderer::erase_notice() {
+  if (!notice_on_screen_) return;
+  erase();
+  refresh();
+  notice_on_screen_ = false;
 }
 
 void ScreenRenderer::repaint_all(const CellGrid& grid) {
   clearok(curscr, TRUE);
   paint_margin(grid.border);
   for (int row = 1; row <= CellGrid::rows; ++row) {
+    if (!on_show(row)) continue;
     for (int column = 1; column <= CellGrid::columns; ++column) {
-      paint_cell(placement_.top + row - 1, placement_.left + column - 1, grid.at(row, column));
+      const auto [line, terminal_column] = *terminal_cell(row, column);
+      paint_cell(line, terminal_column, grid.at(row, column));
     }
   }
 }
 
 void ScreenRenderer::place_cursor(const CellGrid& grid) {
-  const bool shown = placement_.fits && grid.cursor != CursorShape::hidden;
+  const auto cell = terminal_cell(grid.cursor_row, grid.cursor_column);
+  const bool shown = cell && grid.cursor != CursorShape::hidden;
   const int visibility = !shown ? 0 : grid.cursor == CursorShape::block ? 2 : 1;
   if (visibility != cursor_visibility_) {
     curs_set(visibility);
@@ -111,14 +134,15 @@ void ScreenRenderer::place_cursor(const CellGrid& grid) {
     }
   }
   leaveok(stdscr, shown ? FALSE : TRUE);
-  if (shown) move(placement_.top + grid.cursor_row - 1, placement_.left + grid.cursor_column - 1);
+  if (shown) move(cell->first, cell->second);
 }
 
 void ScreenRenderer::render(const CellGrid& grid) {
-  const Placement placement = current_placement();
+  const Placement placement = current_placement(grid);
   if (!(placement == placement_)) valid_ = false;
   placement_ = placement;
-  if (!placement_.fits) {
+  notice_on_screen_ = placement_.view.rows == 0;
+  if (notice_on_screen_) {
     if (!valid_) {
       clearok(curscr, TRUE);
       show_notice();
@@ -131,9 +155,10 @@ void ScreenRenderer::render(const CellGrid& grid) {
     if (grid.border != sent_.border) paint_margin(grid.border);
     for (std::size_t index = 0; index < grid.cells.size(); ++index) {
       if (grid.cells[index] == sent_.cells[index]) continue;
-      const int row = static_cast<int>(index) / CellGrid::columns;
-      const int column = static_cast<int>(index) % CellGrid::columns;
-      paint_cell(placement_.top + row, placement_.left + column, grid.cells[index]);
+      const int row = static_cast<int>(index) / CellGrid::columns + 1;
+      const int column = static_cast<int>(index) % CellGrid::columns + 1;
+      if (const auto cell = terminal_cell(row, column))
+        paint_cell(cell->first, cell->second, grid.cells[index]);
     }
   }
   sent_ = grid;
@@ -144,8 +169,9 @@ void ScreenRenderer::render(const CellGrid& grid) {
 void ScreenRenderer::reset_cursor_shape() {
   // Shape 0 is the one the user configured; the description's own reset (Se) names a fixed
   // shape, a steady block on most terminals, which need not be the user's.
-  if (const char* shape = terminal_string("Ss"); shape != nullptr && shape_changed_)
+  if (const char* shape = terminal_string("Ss"); shape != nullptr && shape_changed_) {
     send_terminal_string(tiparm(shape, 0));
+  }
   shape_changed_ = false;
   cursor_visibility_ = -1;
 }

@@ -17,12 +17,12 @@ void CursesTerminal::release() {
   released_ = true;
   // endwin leaves the cursor on the bottom line; the shell's output belongs where the console's
   // cursor is, under the notice.
-  if (grid_ != nullptr && LINES >= CellGrid::rows && COLS >= CellGrid::columns) {
-    const int top = (LINES - CellGrid::rows) / 2;
-    const int left = (COLS - CellGrid::columns) / 2;
+  const auto cell = grid_ != nullptr
+                        ? renderer_.terminal_cell(grid_->cursor_row, grid_->cursor_column)
+                        : std::nullopt;
+  if (cell) {
     if (const char* move = terminal_string("cup")) {
-      const char* sequence =
-          tiparm(move, top + grid_->cursor_row - 1, left + grid_->cursor_column - 1);
+      const char* sequence = tiparm(move, cell->first, cell->second);
       if (sequence != nullptr) [[maybe_unused]]
         const ssize_t written = ::write(STDOUT_FILENO, sequence, std::strlen(sequence));
     }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/real/curses_terminal.h"
 
 namespace rodev {
@@ -29,7 +30,10 @@ bool CursesTerminal::read_keys(KeyBuffer& keys) {
   for (KeyDecision& decision : decode_input(input, characters_)) {
     if (decision.kind == KeyDecision::Kind::ignored) continue;
     arrived = true;
-    if (decision.kind == KeyDecision::Kind::refused) {
+    if (decision.text == keys::character(keys::escape) && renderer_.shows_notice() &&
+        !quit_requested_) {
+      quit_pending_ = true;
+    } else if (decision.kind == KeyDecision::Kind::refused) {
       ::beep();
     } else {
       keys.push_back(std::move(decision.text));

@@ -112,6 +112,8 @@ CursesTerminal::CursesTerminal(std::unique_ptr<SignalPipe> signals,
 CursesTerminal::~CursesTerminal() {
   // A terminal taken away meanwhile is no longer this program's to write to.
   if (!isendwin() && in_terminal_foreground(STDIN_FILENO)) {
+    // A notice left behind would ask for a bigger terminal, and Escape, of a program gone.
+    renderer_.erase_notice();
     renderer_.reset_cursor_shape();
     endwin();
   }

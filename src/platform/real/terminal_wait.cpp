@@ -32,10 +32,19 @@ std::optional<timespec> CursesTerminal::timeout_until(
   return timespec_from_ns(left);
 }
 
+// A quit asked for under the notice ends the first wait that reads keys.
+void CursesTerminal::take_quit_request(const WaitRequest& request) {
+  if (!quit_pending_ || !request.wake_on_key) return;
+  quit_pending_ = false;
+  quit_requested_ = true;
+  throw QuitRequested{};
+}
+
 void CursesTerminal::wait(const WaitRequest& request, KeyBuffer& keys) {
   if (gone_) terminal_gone();
   render();
   for (;;) {
+    take_quit_request(request);
     if (request.condition && request.condition()) return;
     // The deadline is absolute: each wake-up measures what is left of it afresh.
     const std::optional<timespec> timeout = timeout_until(request.deadline_ns);

@@ -77,10 +77,15 @@ void SimWorld::wait(const WaitRequest& request, KeyBuffer& keys, const CellGrid*
                        : static_cast<std::int64_t>(before / nanoseconds_per_second) + 1;
   }
   for (;;) {
+    if (request.wake_on_key && now_pit_ >= quit_pit_) {
+      quit_pit_ = INT64_MAX;
+      throw QuitRequested{};
+    }
     if (request.condition && request.condition()) return;
     if (now_pit_ >= deadline_pit) return;
     if (scripted_keys_.empty() && on_idle) on_idle(*this);
     std::int64_t next = deadline_pit;
+    if (request.wake_on_key) next = std::min(next, quit_pit_);
     if (!scripted_keys_.empty()) next = std::min(next, scripted_keys_.begin()->first);
     if (player_ticking_) next = std::min(next, next_player_tick_pit_);
     if (next == INT64_MAX) throw SimulationEnded{"a wait that nothing can end"};

@@ -60,6 +60,10 @@ class SimWorld {
 
   bool keys_pending() const { return !scripted_keys_.empty(); }
 
+  // From virtual time `pit` on, the first wait that reads keys throws QuitRequested, as the
+  // real terminal does for Escape under its small-terminal notice.
+  void request_quit_at(std::int64_t pit) { quit_pit_ = pit; }
+
   // Sound: the driver side.
   void attach_player(TickedPlayer& player) { player_ = &player; }
   void detach_player() {
@@ -87,6 +91,7 @@ class SimWorld {
   std::int64_t start_realtime_ns_;
   std::int64_t wall_offset_ns_ = 0;
   std::int64_t end_pit_ = INT64_MAX;
+  std::int64_t quit_pit_ = INT64_MAX;
   std::multimap<std::int64_t, std::string> scripted_keys_;
   TickedPlayer* player_ = nullptr;
   bool player_ticking_ = false;

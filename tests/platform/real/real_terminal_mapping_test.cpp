@@ -16,7 +16,12 @@ namespace {
 
 // The terminal's colour support follows its colour count; too few pairs count as none.
 TEST(ColourSupportTest, FollowsTheTerminalsFigures) {
-  struct Case { bool has; int colours; int pairs; ColourSupport expected; };
+  struct Case {
+    bool has;
+    int colours;
+    int pairs;
+    ColourSupport expected;
+  };
   const Case cases[] = {
       {true, 256, 65536, ColourSupport::sixteen}, {true, 16, 256, ColourSupport::sixteen},
       {true, 8, 64, ColourSupport::eight},        {false, 8, 64, ColourSupport::none},
@@ -24,7 +29,8 @@ TEST(ColourSupportTest, FollowsTheTerminalsFigures) {
       {true, 8, 1, ColourSupport::none},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(compute_colour_support(c.has, c.colours, c.pairs), c.expected) << c.colours << " colours";
+    EXPECT_EQ(compute_colour_support(c.has, c.colours, c.pairs), c.expected)
+        << c.colours << " colours";
   }
 }
 
@@ -40,12 +46,18 @@ TEST(ColourSupportTest, NoColorSetAndNotEmpty) {
 // PC colour numbers swap red and blue against the terminal's numbering.
 TEST(ColourSupportTest, PcColoursBecomeAnsiColours) {
   const short expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(ansi_from_pc_colour(pc), expected[pc]) << "PC colour " << pc;
+  for (int pc = 0; pc < 16; ++pc)
+    EXPECT_EQ(ansi_from_pc_colour(pc), expected[pc]) << "PC colour " << pc;
 }
 
 // How a cell's numbers show with each kind of terminal.
 TEST(ColourSupportTest, CellLooks) {
-  struct Case { ColourSupport support; int fg; int bg; CellLook expected; };
+  struct Case {
+    ColourSupport support;
+    int fg;
+    int bg;
+    CellLook expected;
+  };
   using S = ColourSupport;
   const Case cases[] = {
       // Yellow on blue: bright brown on blue.
@@ -80,11 +92,15 @@ TEST(Cp437Test, TableIsOneToOneAndKnownGlyphsSitRight) {
     ASSERT_TRUE(back.has_value()) << "code " << code;
     EXPECT_EQ(*back, code);
   }
-  struct Known { int code; char32_t point; };
-  const Known known[] = {{1, U'\u263A'}, {27, U'\u2190'}, {127, U'\u2302'}, {128, U'\u00C7'},
+  struct Known {
+    int code;
+    char32_t point;
+  };
+  const Known known[] = {{1, U'\u263A'},   {27, U'\u2190'},  {127, U'\u2302'}, {128, U'\u00C7'},
                          {179, U'\u2502'}, {201, U'\u2554'}, {219, U'\u2588'}, {225, U'\u00DF'},
                          {248, U'\u00B0'}, {255, U'\u00A0'}};
-  for (const Known& k : known) EXPECT_EQ(cp437_to_unicode(static_cast<std::uint8_t>(k.code)), k.point) << k.code;
+  for (const Known& k : known)
+    EXPECT_EQ(cp437_to_unicode(static_cast<std::uint8_t>(k.code)), k.point) << k.code;
   EXPECT_FALSE(cp437_from_unicode(U'\u20AC').has_value());  // the euro sign is not there
 }
 
@@ -102,24 +118,46 @@ const KeyDecision ignored{KeyDecision::Kind::ignored, {}};
 // Typed characters: ASCII as itself, the editing controls as the console's codes, letters that
 // code page 437 holds as their codes, everything else refused.
 TEST(KeyDecoderTest, Characters) {
-  struct Case { char32_t typed; KeyDecision expected; };
-  const Case cases[] = {
-      {U'a', key("a")},          {U' ', key(" ")},        {U'~', key("~")},
-      {U'\r', key("\r")},        {U'\n', key("\r")},      {127, key("\b")},
-      {8, key("\b")},            {27, key("\x1b")},       {9, key("\t")},
-      {3, key("\x03")},          {1, key("\x01")},        {26, key("\x1a")},
-      {0, ignored},              {U'\u00E9', key("\x82")}, {U'\u00DF', key("\xE1")},
-      {U'\u00C7', key("\x80")},  {U'\u00A0', key("\xFF")}, {U'\u2502', key("\xB3")},
-      {U'\u20AC', refused},      {U'\u263A', refused},    {U'\u2302', refused},
-      {U'\u00E8', key("\x8A")},  {U'\U0001F600', refused},
+  struct Case {
+    char32_t typed;
+    KeyDecision expected;
   };
-  for (const Case& c : cases) EXPECT_EQ(decode_character(c.typed), c.expected) << "U+" << std::hex << +c.typed;
+  const Case cases[] = {
+      {U'a', key("a")},
+      {U' ', key(" ")},
+      {U'~', key("~")},
+      {U'\r', key("\r")},
+      {U'\n', key("\r")},
+      {127, key("\b")},
+      {8, key("\b")},
+      {27, key("\x1b")},
+      {9, key("\t")},
+      {3, key("\x03")},
+      {1, key("\x01")},
+      {26, key("\x1a")},
+      {0, ignored},
+      {U'\u00E9', key("\x82")},
+      {U'\u00DF', key("\xE1")},
+      {U'\u00C7', key("\x80")},
+      {U'\u00A0', key("\xFF")},
+      {U'\u2502', key("\xB3")},
+      {U'\u20AC', refused},
+      {U'\u263A', refused},
+      {U'\u2302', refused},
+      {U'\u00E8', key("\x8A")},
+      {U'\U0001F600', refused},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(decode_character(c.typed), c.expected) << "U+" << std::hex << +c.typed;
 }
 
 // An unusable terminal is refused with a reason; a usable one is taken.
 TEST(TerminalRequirementsTest, Refusals) {
   const std::string long_term(10'000, 'x');
-  struct Case { TerminalFacts facts; const char* reason_part; };
+  struct Case {
+    TerminalFacts facts;
+    const char* reason_part;
+  };
   const Case cases[] = {
       {{false, true, "xterm", 1, true, true}, "standard input"},
       {{true, false, "xterm", 1, true, true}, "standard output"},
