@@ -156,11 +156,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RealClock, SystemModeReadsTheMachineClock) {
   TimeZoneGuard zone("UTC");
   const auto clock = open_clock(ClockMode::system);
-  const std::time_t before = std::time(nullptr);
+  // time() reads a coarse clock that may lag the reading by a few milliseconds, enough to
+  // fall a second short; the bounds come from the clock the reading uses.
+  const auto seconds_now = [] {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<double>(now.tv_sec % 86400) + static_cast<double>(now.tv_nsec) / 1e9;
+  };
+  const double low = seconds_now() - 0.01;
   const ClockReading reading = clock->read();
-  const std::time_t after = std::time(nullptr);
-  const double low = static_cast<double>(before % 86400);
-  const double high = static_cast<double>(after % 86400) + 1;
+  const double high = seconds_now() + 0.01;
+  // (a binary32 of the seconds in a day is good to 4 ms either way)
   if (high > low) {  // not across midnight
     EXPECT_GE(seconds_of(reading), low);
     EXPECT_LE(seconds_of(reading), high);
