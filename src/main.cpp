@@ -112,6 +112,11 @@ int run_clock(const std::vector<std::string>& arguments) {
   } catch (const rodev::ProgramEnding& ending) {
     // Ended while waiting for the terminal's foreground: nothing was drawn.
     end = ClockEnd{ending.exit_status, ending.reason, ending.signal_number};
+  } catch (const std::exception& failure) {
+    // A failure while the clock's parts are built: the terminal is already given back.
+    end = ClockEnd{1, failure.what()};
+  } catch (...) {
+    end = ClockEnd{1, "stopped by an unexpected error"};
   }
   if (!end.reason.empty()) std::fprintf(stderr, "rodev-ezavu: %s\n", end.reason.c_str());
   if (end.signal_number != 0) rodev::end_by_signal(end.signal_number);

@@ -167,6 +167,25 @@ screen_text | grep -Eq "$title_regex|$face_regex" && fail "timeout: drew on a te
 expect_restored "timeout 3"
 expect_quiet_stderr "timeout 3"
 
+# --- In a session of its own (`setsid -w`), where the terminal is not its controlling
+# terminal: no foreground group to wait for, so the clock runs as usual and Escape ends it.
+start_clock 80 25 tmux-256color "job_host='setsid -w'" NC NT
+pid=$(clock_pid)
+wait_for_text "$face_regex" 8 && pass "setsid: the face shown" || fail "setsid: no face: $(screen_text | head -5)"
+[[ $(ps -o tty= -p "$pid" | tr -d ' ') == "?" ]] || fail "setsid: the clock has a controlling terminal"
+tmux_ send-keys Escape
+expect_status 0 "setsid"
+expect_restored "setsid"
+expect_quiet_stderr "setsid"
+
+# catches SIGNAL PID: PID runs the clock's binary and has its own handler for SIGNAL (a number).
+catches() {
+  [[ $(readlink -f "/proc/$2/exe" 2> /dev/null) == "$(readlink -f "$binary")" ]] || return 1
+  local caught
+  caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$2/status" 2> /dev/null)
+  [[ -n $caught ]] && (((0x$caught >> ($1 - 1)) & 1))
+}
+
 # Started with & from a job-control shell: it waits quietly, `fg` shows the face; another one
 # in the background ends on SIGINT.
 start_job_shell
@@ -185,6 +204,8 @@ quit_to_job_shell "background, then fg"
 rm -f "$work/pid"
 type_line "$clock_command &"
 wait_for_file "$work/pid" 5 || fail "background SIGINT: the clock did not start"
+# Sent only once the clock has its handler: before, any program would die of it.
+poll_until 5 catches 2 "$(clock_pid)" || fail "background SIGINT: the clock never took SIGINT"
 kill -INT "$(clock_pid)"
 type_line 'wait $!; echo "bg-status=$?"'
 wait_for_text '^bg-status=130' 5 && pass "background: SIGINT ends it (130)" || fail "background SIGINT: $(screen_text | tail -3)"

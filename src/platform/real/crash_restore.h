@@ -4,8 +4,9 @@
 // also inside the terminal library, so its handler does only what is safe in a signal
 // handler: it writes a short prepared text that shows the cursor and resets the colours, puts
 // back the terminal modes found at start, and then lets the signal take its previous action
-// (the default one, or a sanitizer's), so the program still dies of it. Nothing is done to a
-// terminal whose foreground belongs to another group (the shell's, or after a `bg`).
+// (the default one, or a sanitizer's), so the program still dies of it. It runs on a stack of
+// its own, so that a stack overflow reaches it too. Nothing is done to a terminal whose
+// foreground belongs to another group (the shell's, or after a `bg`).
 #pragma once
 
 #include <string_view>

@@ -12,12 +12,15 @@
 
 namespace rodev {
 
-// Whether this process's group is the foreground group of the terminal `fd`.
+// Whether this process may draw on the terminal `fd`: its group is the terminal's foreground
+// group, or the terminal is not the controlling terminal of this process's session (as after
+// `setsid`), so that no foreground is there to respect. Async-signal-safe.
 bool in_terminal_foreground(int fd);
 
 // Blocks, writing nothing, until this process's group is the foreground group of the
-// terminal `fd`. A signal that ends the program ends the wait by ProgramEnding, as does a
-// terminal that goes away (a hangup); SIGTSTP stops the process meanwhile.
+// terminal `fd` (or the terminal is not the controlling one, as in_terminal_foreground says). A
+// signal that ends the program ends the wait by ProgramEnding, as does a terminal that goes
+// away (a hangup); SIGTSTP stops the process meanwhile.
 void wait_for_foreground(int fd, SignalPipe& signals);
 
 // How the program ends when its terminal goes away: as by SIGHUP, whether the hangup or the

@@ -28,17 +28,32 @@ bool ends_program(int signal_number) {
 }
 
 void end_by_signal(int signal_number) {
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  ::sigaction(signal_number, &default_action, nullptr);
+  raise_by_default(signal_number);
+  // Only a signal whose default is not to end the process comes back here.
+  ::_exit(128 + signal_number);
+}
+
+void raise_by_default(int signal_number) {
+  const SignalDisposition by_default(signal_number, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal_number);
-  ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  sigset_t before;
+  ::pthread_sigmask(SIG_UNBLOCK, &only, &before);
   ::raise(signal_number);
-  // Only a signal whose default is not to end the process comes back here.
-  ::_exit(128 + signal_number);
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+SignalDisposition::SignalDisposition(int signal_number, void (*handler)(int))
+    : signal_number_(signal_number) {
+  struct sigaction wanted {};
+  wanted.sa_handler = handler;
+  sigemptyset(&wanted.sa_mask);
+  ::sigaction(signal_number_, &wanted, &old_);
+}
+
+SignalDisposition::~SignalDisposition() {
+  ::sigaction(signal_number_, &old_, nullptr);
 }
 
 }  // namespace rodev

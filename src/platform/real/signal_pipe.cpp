@@ -104,24 +104,8 @@ std::vector<int> SignalPipe::take_pending() {
   return signals;
 }
 
-void SignalPipe::forget(int signal_number) {
-  pending_flags[signal_number] = 0;
-}
-
 void SignalPipe::stop_process() {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  struct sigaction ours {};
-  ::sigaction(SIGTSTP, &action, &ours);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, SIGTSTP);
-  sigset_t before;
-  ::pthread_sigmask(SIG_UNBLOCK, &unblock, &before);
-  ::raise(SIGTSTP);
-  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  ::sigaction(SIGTSTP, &ours, nullptr);
+  raise_by_default(SIGTSTP);
   pending_flags[SIGCONT] = 0;
 }
 

@@ -34,9 +34,6 @@ class SignalPipe {
   // by signal number.
   std::vector<int> take_pending();
 
-  // Forgets a pending signal (one that arrived while the terminal was handed away).
-  void forget(int signal_number);
-
   // Stops the process as the default SIGTSTP action would, and returns once it is continued.
   void stop_process();
 

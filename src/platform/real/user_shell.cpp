@@ -44,24 +44,6 @@ class OwnedFd {
   int fd_;
 };
 
-// Sets one signal's disposition for the life of this object, then puts the old one back.
-class SignalDisposition {
- public:
-  SignalDisposition(int signal_number, void (*handler)(int)) : signal_number_(signal_number) {
-    struct sigaction wanted {};
-    wanted.sa_handler = handler;
-    sigemptyset(&wanted.sa_mask);
-    ::sigaction(signal_number_, &wanted, &old_);
-  }
-  ~SignalDisposition() { ::sigaction(signal_number_, &old_, nullptr); }
-  SignalDisposition(const SignalDisposition&) = delete;
-  SignalDisposition& operator=(const SignalDisposition&) = delete;
-
- private:
-  int signal_number_;
-  struct sigaction old_ {};
-};
-
 // The terminal the clock runs in and its state before the shell: the foreground process group
 // and the modes, which are those the clock found at start. Put back when this object ends and
 // whenever the clock stops while the shell is stopped (SIGTTOU is ignored meanwhile, because
@@ -251,14 +233,23 @@ class UserShell final : public CommandProcessor {
   // the shell) on a signal that ends the program.
   void follow(pid_t child, const TerminalOwnership& terminal) {
     for (;;) {
+      // The pipe is emptied before the shell is looked at, never after: a SIGCHLD that comes
+      // once the shell was seen running stays in the pipe and cuts the sleep below short.
+      const int ending = ending_signal(signals_);
       const ShellState state = look_at(child);
-      if (state == ShellState::ended) return;
-      if (state == ShellState::stopped) stop_with(child, terminal);
-      if (const int ending = ending_signal(signals_)) {
-        hang_up(child, signals_);
-        throw ProgramEnding{128 + ending, {}, ending};
+      // A signal that came while the shell was ending still ends the program, before the
+      // clock draws again.
+      const int last = ending == 0 && state == ShellState::ended ? ending_signal(signals_) : ending;
+      if (last != 0) {
+        if (state != ShellState::ended) hang_up(child, signals_);
+        throw ProgramEnding{128 + last, {}, last};
       }
-      if (state == ShellState::running) wait_for_signal(signals_, std::nullopt);
+      if (state == ShellState::ended) return;
+      if (state == ShellState::stopped) {
+        stop_with(child, terminal);
+      } else {
+        wait_for_signal(signals_, std::nullopt);
+      }
     }
   }
 

@@ -34,6 +34,29 @@ void write_beyond_a_file() {
 void call_abort() {
   std::abort();
 }
+// A recursion without end, which overflows the stack: the handler needs a stack of its own.
+volatile int recursion_limit = 1 << 30;  // far beyond any stack; volatile, so it is obeyed
+int recurse(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  return depth < recursion_limit ? recurse(depth + 1) + frame[0] : 0;
+}
+void overflow_the_stack() {
+  const rlimit small_stack{1 << 20, 1 << 20};
+  ::setrlimit(RLIMIT_STACK, &small_stack);
+  recurse(0);
+}
+// A breakpoint: the trap goes on past the instruction, so it must not be taken for a fault
+// that comes again.
+void hit_a_breakpoint() {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("int3");
+#elif defined(__aarch64__)
+  asm volatile("brk #0");
+#else
+  ::raise(SIGTRAP);
+#endif
+}
 
 struct CrashCase {
   const char* what;
@@ -77,7 +100,9 @@ TEST(CrashRestore, ModesBackThenDeathByTheCrash) {
 #endif
   const CrashCase cases[] = {{"forbidden page", write_to_forbidden_page, SIGSEGV},
                              {"beyond a file", write_beyond_a_file, SIGBUS},
-                             {"abort", call_abort, SIGABRT}};
+                             {"abort", call_abort, SIGABRT},
+                             {"stack overflow", overflow_the_stack, SIGSEGV},
+                             {"breakpoint", hit_a_breakpoint, SIGTRAP}};
   for (const CrashCase& c : cases) {
     int master = -1, slave = -1;
     ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);

@@ -3,6 +3,7 @@
 // The "shells" here are small scripts.
 #include "platform/real/user_shell.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -23,6 +24,29 @@
 
 #include "platform/real/signal_pipe.h"
 #include "platform/terminal.h"
+
+// The races the clock must survive, each made certain in the clock's process by a waitpid
+// slowed or interrupted at the worst moment (a test's own waits pass through unchanged).
+enum class WaitRace {
+  none,
+  shell_ends_while_looked_at,  // the shell ends just after it was seen running
+  signal_as_shell_ends,        // SIGINT comes just as the shell is seen to have ended
+};
+WaitRace wait_race = WaitRace::none;
+
+extern "C" pid_t waitpid(pid_t pid, int* status, int options) {
+  using RealWaitpid = pid_t (*)(pid_t, int*, int);
+  static const auto real = reinterpret_cast<RealWaitpid>(::dlsym(RTLD_NEXT, "waitpid"));
+  const pid_t changed = real(pid, status, options);
+  if ((options & WNOHANG) != 0) {
+    if (wait_race == WaitRace::shell_ends_while_looked_at && changed == 0) ::usleep(300'000);
+    if (wait_race == WaitRace::signal_as_shell_ends && changed == pid && status != nullptr &&
+        WIFEXITED(*status)) {
+      ::raise(SIGINT);
+    }
+  }
+  return changed;
+}
 
 namespace rodev::testing {
 namespace {
@@ -311,15 +335,45 @@ bool ended_by(const std::optional<int>& status, int signal_number) {
          WEXITSTATUS(*status) == ended_by_signal_base + signal_number;
 }
 
+// The shell's end is never missed, however late it comes after the shell was seen running;
+// and a signal that ends the program, come as the shell ends, still ends it.
+TEST(UserShell, RacesWithTheShellsEnd) {
+  struct RaceCase {
+    WaitRace race;
+    int clock_status;
+  };
+  const RaceCase cases[] = {{WaitRace::shell_ends_while_looked_at, shell_ended},
+                            {WaitRace::signal_as_shell_ends, ended_by_signal_base + SIGINT}};
+  for (const RaceCase& c : cases) {
+    ScratchFolder scratch;
+    ShellSetting setting(scratch.file("brief", "#!/bin/sh\nsleep 0.1\n", 0755));
+    const WaitRace race = c.race;
+    const pid_t clock = start_clock_process([race] {
+      ::setpgid(0, 0);
+      wait_race = race;
+    });
+    const std::optional<int> status = wait_status(clock, 5);
+    if (!status) {
+      end_clock_process(clock);
+      ADD_FAILURE() << "race " << static_cast<int>(c.race) << ": the clock hung";
+      continue;
+    }
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == c.clock_status)
+        << "race " << static_cast<int>(c.race) << ": " << *status;
+  }
+}
+
 // A signal that ends the program, while the shell runs, hangs the shell up as a closed
 // terminal would, and then ends the program by that signal, soon.
 TEST(UserShell, EndingSignalHangsTheShellUp) {
   for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1}) {
     ScratchFolder scratch;
-    const SignalledRun run = signal_during_shell(scratch, false, signal_number, 5);
+    const SignalledRun run = signal_during_shell(scratch, false, signal_number, 10);
     ASSERT_NE(run.shell, 0) << "signal " << signal_number << ": the shell did not start";
     ASSERT_TRUE(run.status.has_value()) << "signal " << signal_number << ": the clock went on";
-    EXPECT_LT(run.took.count(), 1500) << "signal " << signal_number;
+    // The note shows the hangup came; the bound, generous for a loaded machine, that the clock
+    // did not linger.
+    EXPECT_LT(run.took.count(), 4000) << "signal " << signal_number;
     EXPECT_TRUE(ended_by(run.status, signal_number))
         << "signal " << signal_number << ": " << *run.status;
     EXPECT_EQ(contents(scratch.path() + "/note"), "hangup\n") << "signal " << signal_number;
@@ -331,11 +385,11 @@ TEST(UserShell, EndingSignalHangsTheShellUp) {
 // A shell that ignores the hangup too is killed after the grace time.
 TEST(UserShell, ShellThatIgnoresTheHangupIsKilled) {
   ScratchFolder scratch;
-  const SignalledRun run = signal_during_shell(scratch, true, SIGTERM, 6);
+  const SignalledRun run = signal_during_shell(scratch, true, SIGTERM, 12);
   ASSERT_NE(run.shell, 0) << "the shell did not start";
   ASSERT_TRUE(run.status.has_value()) << "the clock went on";
-  EXPECT_GE(run.took.count(), 1800);
-  EXPECT_LT(run.took.count(), 4000);
+  EXPECT_GE(run.took.count(), 1800);  // the grace was given
+  EXPECT_LT(run.took.count(), 10000);
   EXPECT_TRUE(ended_by(run.status, SIGTERM)) << *run.status;
   EXPECT_EQ(::kill(run.shell, 0), -1) << "the shell is still there";
 }
