@@ -80,11 +80,14 @@ void enter_program_modes() {
   def_prog_mode();
 }
 
-// What a crash writes before it puts the modes back: the cursor shown in its usual shape, the
-// attributes and colours reset, and a new line under whatever was drawn.
+// What a crash writes before it puts the modes back: the cursor shown in the user's own shape,
+// the attributes and colours reset, and a new line under whatever was drawn. Prepared at the
+// start, it cannot know whether a line entry changed the shape, so it always names shape 0.
 std::string crash_reset_text() {
   std::string text;
-  for (const char* name : {"cnorm", "Se", "sgr0", "op"}) {
+  if (const char* value = terminal_string("cnorm")) text += value;
+  if (const char* value = user_cursor_shape()) text += value;
+  for (const char* name : {"sgr0", "op"}) {
     if (const char* value = terminal_string(name)) text += value;
   }
   return text + "\r\n";
