@@ -25,7 +25,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 echo "== the real binary in a real terminal under the sanitizers"
 sanitizer_logs=$(mktemp -d)
-for script in terminal_lifecycle terminal_signals shell small_terminals key_table non_utf8_paste; do
+for script in terminal_lifecycle terminal_signals shell job_control small_terminals key_table non_utf8_paste; do
   ASAN_OPTIONS=log_path=$sanitizer_logs/asan:detect_leaks=1 \
     UBSAN_OPTIONS=log_path=$sanitizer_logs/ubsan:print_stacktrace=1 \
     bash "tests/e2e/$script.sh" build-asan/rodev-ezavu >"$sanitizer_logs/$script.out" 2>&1 ||

@@ -17,6 +17,7 @@
 #include "platform/real/real_clock.h"
 #include "platform/real/real_random.h"
 #include "platform/real/real_terminal.h"
+#include "platform/real/signal_endings.h"
 #include "platform/real/user_shell.h"
 #include "screen/console.h"
 #include "sound/tune_player.h"
@@ -48,63 +49,89 @@ constexpr const char* version_text =
     "\n"
     "Copyright the Rodev Ezavu developers; free software under the MIT licence.\n";
 
-// Runs the full-screen clock; returns the exit status.
+// How the full-screen clock ended: the exit status, a line for stderr, or a signal to end by.
+struct ClockEnd {
+  int status = 0;
+  std::string reason;
+  int signal_number = 0;
+};
+
+// Runs the clock in the terminal `terminal` until it ends.
+ClockEnd run_clock_in(rodev::RealTerminal& terminal, std::unique_ptr<rodev::SystemClock> clock,
+                      const rodev::AudioSettings& audio_settings,
+                      const std::vector<std::string>& arguments) {
+  ClockEnd end;
+  std::unique_ptr<rodev::AudioDriver> audio =
+      rodev::open_audio_driver(audio_settings, [&terminal] { terminal.ring_bell_soon(); });
+  std::unique_ptr<rodev::CommandProcessor> shell = rodev::make_user_shell(terminal.signal_pipe());
+  rodev::RealRandom random;
+  rodev::Platform platform{*clock, terminal, *audio, *shell, random};
+  rodev::Console console(terminal);
+  rodev::TunePlayer sound(terminal, *audio, console.keyboard());
+  rodev::Program program{platform, console, sound, rodev::load_almanac_tables()};
+  // A stopped clock must not leave a tone sounding.
+  terminal.set_suspend_hook([&sound] { sound.stop_sound(); });
+  try {
+    rodev::start_up(program, rodev::command_text_from_arguments(arguments));
+  } catch (const rodev::BreakPressed&) {
+    // Ctrl+C ends the clock as it ends any program: by SIGINT, so a script stops too.
+    end = ClockEnd{128 + SIGINT, {}, SIGINT};
+  } catch (const rodev::ProgramEnding& ending) {
+    end = ClockEnd{ending.exit_status, ending.reason, ending.signal_number};
+  } catch (const std::exception& failure) {
+    // Whatever went wrong, the terminal is given back before the report.
+    end = ClockEnd{1, failure.what()};
+  } catch (...) {
+    end = ClockEnd{1, "stopped by an unexpected error"};
+  }
+  terminal.set_suspend_hook({});
+  sound.stop_sound();
+  // Show the last screen ("*Break*", the farewell) before the terminal is given back; not
+  // after a signal from outside, which ends the clock where it stands.
+  if (end.reason.empty() && (end.signal_number == 0 || end.signal_number == SIGINT)) {
+    try {
+      console.present();
+    } catch (const rodev::ProgramEnding&) {
+    }
+  }
+  return end;
+}
+
+// Runs the full-screen clock; returns the exit status, or ends the process by a signal.
 int run_clock(const std::vector<std::string>& arguments) {
+  // A setting that cannot be read is refused before the screen is taken.
+  rodev::Result<std::unique_ptr<rodev::SystemClock>> opened_clock = rodev::open_real_clock();
+  if (!opened_clock) {
+    std::fprintf(stderr, "rodev-ezavu: %s\n", opened_clock.reason().c_str());
+    return 2;
+  }
   const rodev::Result<rodev::AudioSettings> audio_settings =
       rodev::audio_settings_from_environment();
   if (!audio_settings) {
     std::fprintf(stderr, "rodev-ezavu: %s\n", audio_settings.reason().c_str());
     return 2;
   }
-  rodev::Result<std::unique_ptr<rodev::RealTerminal>> opened = rodev::open_real_terminal();
-  if (!opened) {
-    std::fprintf(stderr, "rodev-ezavu: %s\n", opened.reason().c_str());
-    return 2;
-  }
-  std::unique_ptr<rodev::RealTerminal> terminal = std::move(opened.value());
-  int status = 0;
-  std::string reason;
-  {
-    std::unique_ptr<rodev::SystemClock> clock = rodev::open_real_clock();
-    rodev::RealTerminal& bell = *terminal;
-    std::unique_ptr<rodev::AudioDriver> audio =
-        rodev::open_audio_driver(audio_settings.value(), [&bell] { bell.ring_bell_soon(); });
-    std::unique_ptr<rodev::CommandProcessor> shell = rodev::make_user_shell();
-    rodev::RealRandom random;
-    rodev::Platform platform{*clock, *terminal, *audio, *shell, random};
-    rodev::Console console(*terminal);
-    rodev::TunePlayer sound(*terminal, *audio, console.keyboard());
-    rodev::Program program{platform, console, sound, rodev::load_almanac_tables()};
-    // A stopped clock must not leave a tone sounding.
-    terminal->set_suspend_hook([&sound] { sound.stop_sound(); });
-    try {
-      rodev::start_up(program, rodev::command_text_from_arguments(arguments));
-    } catch (const rodev::BreakPressed&) {
-      status = 130;
-    } catch (const rodev::ProgramEnding& ending) {
-      status = ending.exit_status;
-      reason = ending.reason;
-    } catch (const std::exception& failure) {
-      // Whatever went wrong, the terminal is given back before the report.
-      status = 1;
-      reason = failure.what();
-    } catch (...) {
-      status = 1;
-      reason = "stopped by an unexpected error";
+  ClockEnd end;
+  try {
+    rodev::Result<std::unique_ptr<rodev::RealTerminal>> opened = rodev::open_real_terminal();
+    if (!opened) {
+      std::fprintf(stderr, "rodev-ezavu: %s\n", opened.reason().c_str());
+      return 2;
     }
-    terminal->set_suspend_hook({});
-    sound.stop_sound();
-    // Show the last screen ("*Break*", the farewell) before the terminal is given back.
-    if (reason.empty()) {
-      try {
-        console.present();
-      } catch (const rodev::ProgramEnding&) {
-      }
-    }
+    end = run_clock_in(*opened.value(), std::move(opened_clock.value()), audio_settings.value(),
+                       arguments);
+  } catch (const rodev::ProgramEnding& ending) {
+    // Ended while waiting for the terminal's foreground: nothing was drawn.
+    end = ClockEnd{ending.exit_status, ending.reason, ending.signal_number};
+  } catch (const std::exception& failure) {
+    // A failure while the clock's parts are built: the terminal is already given back.
+    end = ClockEnd{1, failure.what()};
+  } catch (...) {
+    end = ClockEnd{1, "stopped by an unexpected error"};
   }
-  terminal.reset();
-  if (!reason.empty()) std::fprintf(stderr, "rodev-ezavu: %s\n", reason.c_str());
-  return status;
+  if (!end.reason.empty()) std::fprintf(stderr, "rodev-ezavu: %s\n", end.reason.c_str());
+  if (end.signal_number != 0) rodev::end_by_signal(end.signal_number);
+  return end.status;
 }
 
 // True when `option` stands anywhere among the arguments.
@@ -129,7 +156,8 @@ int main(int argc, char** argv) {
   }
   if (!arguments.empty() && arguments[0] == "--almanac") {
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    const rodev::ClockReading now = rodev::open_real_clock()->read();
+    // Both modes read the machine's clock; the setting matters only for setting it.
+    const rodev::ClockReading now = rodev::open_clock(rodev::ClockMode::system)->read();
     // Streams only here: the full-screen clock never sets up the stream library's locale,
     // which keeps its resident memory small.
     std::ostringstream out, err;

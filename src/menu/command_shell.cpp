@@ -7,32 +7,6 @@ namespace {
 
 constexpr int failure_pause_seconds = 3;
 
-// Holds the terminal released for a program that runs in it; takes it back on every path.
-// `reclaim_now` takes it back where a failure to do so may still be reported.
-class ReleasedTerminal {
- public:
-  explicit ReleasedTerminal(Terminal& terminal) : terminal_(terminal) { terminal_.release(); }
-  ~ReleasedTerminal() {
-    if (!held_) return;
-    try {
-      terminal_.reclaim();
-    } catch (...) {
-      // Already unwinding from the shell; the first failure is the one that counts.
-    }
-  }
-  ReleasedTerminal(const ReleasedTerminal&) = delete;
-  ReleasedTerminal& operator=(const ReleasedTerminal&) = delete;
-
-  void reclaim_now() {
-    held_ = false;
-    terminal_.reclaim();
-  }
-
- private:
-  Terminal& terminal_;
-  bool held_ = true;
-};
-
 // One line of at most 79 characters: the shell's failure as the user will read it.
 std::string one_line(std::string text) {
   for (char& c : text) {
@@ -51,15 +25,14 @@ void run_command_shell(Console& console, TunePlayer& sound, Platform& platform) 
   console.write_text("Type EXIT to return to Rodev Ezavu.", true);
   sound.stop_sound();
   console.present();  // the notice is on the screen before the terminal is handed over
-  ShellOutcome outcome;
-  {
-    ReleasedTerminal released(platform.terminal);
-    outcome = platform.shell.run_interactive_shell();
-    released.reclaim_now();
-  }
-  if (outcome.started) return;
+  platform.terminal.release();
+  // An end while the shell runs (a signal that ends the program) leaves the terminal released,
+  // in its own modes: the clock ends where it stands, without drawing again.
+  const Result<Done> outcome = platform.shell.run_interactive_shell();
+  platform.terminal.reclaim();
+  if (outcome) return;
   console.move_cursor(4, 2);
-  console.write_text(one_line(outcome.failure), true);
+  console.write_text(one_line(outcome.reason()), true);
   console.wait_or_key(failure_pause_seconds);
 }
 

@@ -1,21 +1,17 @@
 // The command processor: an interactive shell run in the clock's own terminal.
 #pragma once
 
-#include <string>
+#include "platform/result.h"
 
 namespace rodev {
-
-struct ShellOutcome {
-  bool started = false;
-  std::string failure;  // why it could not start, one line; empty when it started
-};
 
 class CommandProcessor {
  public:
   virtual ~CommandProcessor() = default;
-  // Runs the user's interactive shell in the terminal and waits for it to end.
+  // Runs the user's interactive shell in the terminal and waits for it to end. Fails, with one
+  // line saying why, when the shell could not be started.
   // The caller has released the terminal before and reclaims it afterwards.
-  virtual ShellOutcome run_interactive_shell() = 0;
+  virtual Result<Done> run_interactive_shell() = 0;
 };
 
 }  // namespace rodev

@@ -20,11 +20,13 @@ namespace rodev {
 // Keys pressed and not yet read, oldest first, each as its key text.
 using KeyBuffer = std::deque<std::string>;
 
-// Thrown out of a wait when the program must end now: a signal (SIGTERM, SIGHUP, SIGINT from
-// outside) or a terminal that is gone (end of file, I/O error). Unwinding restores the terminal.
+// Thrown out of a wait when the program must end now: a signal from outside, or a terminal
+// that is gone (end of file, I/O error), which counts as a hangup. Unwinding restores the
+// terminal; the program then ends by `signal_number` when there is one.
 struct ProgramEnding {
   int exit_status = 1;
-  std::string reason;  // one line for stderr, or empty
+  std::string reason;     // one line for stderr, or empty
+  int signal_number = 0;  // the signal to end by, with its default action; 0: exit_status
 };
 
 // Thrown out of a wait that reads keys when the user asked to quit in a way the screen

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,42 +125,46 @@ TEST(Midnight, AtTheFaceWithChimesOffAtEveryPhaseOfTheSecond) {
 // The menu opened before midnight and left after it: the first face after it shows the new
 // day. The shell the same, and a wall clock stepped forward across midnight.
 TEST(Midnight, MenuShellAndClockStepAcrossMidnight) {
-  const auto start = year{2026} / June / 30;
-  {
-    SCOPED_TRACE("menu");
-    MidnightRun run(2026, 6, 30, 23, 59, 30, 0);
-    // The menu at 23:59:40; command 1 typed at 00:00:20, and an empty message.
-    run.clock.world().press_key_at(seconds_to_pit(10), "x");
-    run.clock.world().type_at(seconds_to_pit(50), "1\r\r");
-    EXPECT_FALSE(run.clock.run_for(55, "NC NT"));
-    expect_new_day_shown(run, start);
+  struct Case {
+    const char* name;
+    int hours, minutes, seconds;  // on June 30
+    double run_seconds;
+    std::function<void(MidnightRun&)> script;
+  };
+  const Case cases[] = {
+      // The menu at 23:59:40; command 1 typed at 00:00:20, and an empty message.
+      {"menu", 23, 59, 30, 55,
+       [](MidnightRun& run) {
+         run.clock.world().press_key_at(seconds_to_pit(10), "x");
+         run.clock.world().type_at(seconds_to_pit(50), "1\r\r");
+       }},
+      // The shell from 23:59:41, left a minute later.
+      {"shell", 23, 59, 30, 20,
+       [](MidnightRun& run) {
+         run.clock.world().press_key_at(seconds_to_pit(10), "x");
+         run.clock.world().type_at(seconds_to_pit(11), "2\r");
+         run.clock.sim.shell.while_running = [&run] {
+           run.clock.world().step_wall_clock(60 * nanoseconds_per_second);
+         };
+       }},
+      // The wall clock stepped an hour forward at 23:20:05.
+      {"clock step", 23, 20, 0, 10,
+       [](MidnightRun& run) {
+         run.clock.world().on_idle = [stepped = false](SimWorld& world) mutable {
+           if (!stepped && world.now_pit() > seconds_to_pit(5)) {
+             stepped = true;
+             world.step_wall_clock(3600 * nanoseconds_per_second);
+           }
+         };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MidnightRun run(2026, 6, 30, c.hours, c.minutes, c.seconds, 0);
+    c.script(run);
+    EXPECT_FALSE(run.clock.run_for(c.run_seconds, "NC NT"));
+    expect_new_day_shown(run, year{2026} / June / 30);
     EXPECT_EQ(run.days.back().clock_date, "07-01-2026");
-  }
-  {
-    SCOPED_TRACE("shell");
-    MidnightRun run(2026, 6, 30, 23, 59, 30, 0);
-    // The shell from 23:59:40, left after a minute.
-    run.clock.world().press_key_at(seconds_to_pit(10), "x");
-    run.clock.world().type_at(seconds_to_pit(11), "2\r");
-    run.clock.sim.shell.while_running = [&run] {
-      run.clock.world().step_wall_clock(60 * nanoseconds_per_second);
-    };
-    EXPECT_FALSE(run.clock.run_for(20, "NC NT"));
-    expect_new_day_shown(run, start);
-  }
-  {
-    SCOPED_TRACE("clock step");
-    MidnightRun run(2026, 6, 30, 23, 20, 0, 0);
-    bool stepped = false;
-    run.clock.world().on_idle = [&](SimWorld& world) {
-      if (!stepped && world.now_pit() > seconds_to_pit(5)) {
-        stepped = true;
-        world.step_wall_clock(3600 * nanoseconds_per_second);
-      }
-    };
-    EXPECT_FALSE(run.clock.run_for(10, "NC NT"));
-    ASSERT_TRUE(stepped);
-    expect_new_day_shown(run, start);
   }
 }
 

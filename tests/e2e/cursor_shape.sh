@@ -1,7 +1,7 @@
-# The cursor gets the user's own shape back whenever the clock gives the terminal away (at exit
-# and before the shell): the shape the terminal was configured with (shape 0), never the
-# description's fixed reset, which is a steady block on most terminals. A terminal that cannot
-# set the shape is sent nothing about it.
+# The cursor gets the user's own shape back whenever the clock gives the terminal away (at exit,
+# before the shell, and when it crashes): the shape the terminal was configured with (shape 0),
+# never the description's fixed reset, which is a steady block on most terminals. A terminal
+# that cannot set the shape is sent nothing about it.
 source "$(dirname "$0")/lib/harness.sh" "$@"
 command -v python3 > /dev/null || { echo "python3 is needed"; exit 1; }
 
@@ -39,6 +39,30 @@ for term in tmux-256color xterm-256color; do
   [[ $(shapes_sent | grep -cvx 0) -ge 1 ]] && pass "$term: the line entry set a shape" ||
     fail "$term: the line entry set no shape: $sent"
 done
+
+# A crash writes the prepared reset before the clock dies of it (on a binary without
+# sanitizers, whose own handlers would take the signal).
+if binary_has_sanitizers; then
+  echo "skipped: a crash (the binary has sanitizers)"
+else
+  for term in tmux-256color vt100; do
+    start_clock 80 25 "$term" "ulimit -c 0" NC NT
+    rm -f "$work/written"
+    tmux_ pipe-pane -o "cat >> '$work/written'"
+    wait_for_text "$face_regex" 8 || fail "$term, crash: no clock face"
+    kill -SEGV "$(clock_pid)"
+    expect_status 139 "$term, SIGSEGV"
+    tmux_ pipe-pane
+    sent=$(shapes_sent | tr '\n' ' ')
+    if [[ $term == vt100 ]]; then
+      [[ -z $sent ]] && pass "$term: no cursor shape sent at a crash" ||
+        fail "$term: shapes sent at a crash: $sent"
+    else
+      [[ $sent == "0 " ]] && pass "$term: shape 0 at a crash" ||
+        fail "$term: shapes sent at a crash: ${sent:-none}"
+    fi
+  done
+fi
 
 # vt100 cannot set the shape: nothing about it is sent.
 start_clock 80 25 vt100 "" NC NT

@@ -30,4 +30,28 @@ for term in dumb ""; do
     fail "TERM='$term': unclear error '$(cat "$work/stderr")'"
 done
 
+# A part of the clock that cannot be built once the terminal is taken (here no thread can be
+# started, as at a process limit): the terminal given back, one line on stderr, status 1.
+# (A sanitizer's runtime must be the first library loaded, so such a binary is not tried.)
+if ! binary_has_sanitizers; then
+  cat > "$work/no_threads.c" << 'SHIM'
+#include <errno.h>
+#include <pthread.h>
+int pthread_create(pthread_t *thread, const pthread_attr_t *attributes, void *(*run)(void *),
+                   void *argument) {
+  (void)thread, (void)attributes, (void)run, (void)argument;
+  return EAGAIN;
+}
+SHIM
+  if cc -shared -fPIC -o "$work/no_threads.so" "$work/no_threads.c"; then
+    start_clock 80 25 tmux-256color "export RODEV_EZAVU_SOUND=off LD_PRELOAD='$work/no_threads.so'" NC NT
+    expect_status 1 "no threads"
+    expect_restored "no threads"
+    [[ $(wc -l < "$work/stderr") == 1 ]] && grep -q '^rodev-ezavu: ' "$work/stderr" &&
+      pass "no threads: one line on stderr" || fail "no threads: stderr was '$(cat "$work/stderr")'"
+  else
+    fail "no threads: cannot build the stand-in library"
+  fi
+fi
+
 finish

@@ -1,34 +1,47 @@
 # Every way the clock can be ended from outside gives the terminal back as it was and leaves no
-# process behind: SIGTERM, SIGINT, SIGHUP, the pane killed (also with SIGHUP ignored, when only
-# the end of the terminal can stop the clock), and a stop with SIGTSTP and SIGCONT in between.
+# process behind, and the clock then dies of the signal itself, as a parent sees it: every
+# signal whose default action ends a process (crashes too, on a binary without sanitizers,
+# whose own handlers would take them), and the pane killed, which is a hangup whether the
+# clock hears SIGHUP or the end of the terminal first (SIGHUP ignored, as nohup leaves it).
+# Also a stop with SIGTSTP and SIGCONT in between.
 source "$(dirname "$0")/lib/harness.sh" "$@"
 
-# One signal to a running clock: the status it ends with and the modes after it.
-for case in TERM:143 INT:130 HUP:129; do
-  signal=${case%%:*} expected=${case##*:}
-  start_clock 80 25 tmux-256color "" NC NT
+# Each signal to a running clock: how it ended, the status a shell sees, and the modes after.
+signals="HUP INT QUIT USR1 USR2 ALRM PIPE TERM VTALRM XCPU XFSZ"
+if binary_has_sanitizers; then
+  echo "skipped: crash signals (the binary has sanitizers)"
+else
+  signals+=" SEGV ABRT BUS FPE"
+fi
+for signal in $signals; do
+  number=$(kill -l "$signal")
+  start_clock 80 25 tmux-256color "ulimit -c 0; $death_reporter" NC NT
   wait_for_text "$face_regex" 8 || fail "SIG$signal: no clock face"
   pid=$(clock_pid)
   kill -"$signal" "$pid"
   wait_for_exit "$pid" 5 && pass "SIG$signal: the clock ended" || fail "SIG$signal: still running"
-  expect_status "$expected" "SIG$signal"
+  expect_death "signal $number" "SIG$signal"
+  expect_status $((128 + number)) "SIG$signal"
   expect_restored "SIG$signal"
   expect_quiet_stderr "SIG$signal"
 done
 
-# The pane killed: with SIGHUP as it comes, and with SIGHUP ignored as nohup leaves it.
+# The pane killed: with SIGHUP as it comes, and with SIGHUP ignored as nohup leaves it, when
+# the clock sees the terminal's end first. Either way the clock ends as by SIGHUP.
 for prelude in "" "trap '' HUP"; do
-  start_clock 80 25 tmux-256color "$prelude" NC NT
-  wait_for_text "$face_regex" 8 || fail "pane killed ($prelude): no clock face"
+  what="pane killed (${prelude:-SIGHUP delivered})"
+  start_clock 80 25 tmux-256color "${prelude:+$prelude; }$death_reporter" NC NT
+  wait_for_text "$face_regex" 8 || fail "$what: no clock face"
   pid=$(clock_pid)
   tmux_ kill-pane
   if wait_for_exit "$pid" 5; then
-    pass "pane killed (${prelude:-SIGHUP delivered}): the clock ended"
+    pass "$what: the clock ended"
   else
     cpu=$(ps -o time= -p "$pid")
-    fail "pane killed (${prelude:-SIGHUP delivered}): still running, cpu $cpu"
+    fail "$what: still running, cpu $cpu"
     kill -KILL "$pid" 2> /dev/null
   fi
+  expect_death "signal 1" "$what"
 done
 
 # SIGTSTP hands the terminal back (its own modes) and stops; SIGCONT takes it again and

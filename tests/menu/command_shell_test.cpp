@@ -49,12 +49,12 @@ class LoggingTerminal final : public Terminal {
 class ScriptedShell final : public CommandProcessor {
  public:
   explicit ScriptedShell(std::vector<std::string>& log) : log_(log) {}
-  ShellOutcome run_interactive_shell() override {
+  Result<Done> run_interactive_shell() override {
     log_.push_back("shell");
     if (during) during();
     return outcome;
   }
-  ShellOutcome outcome{true, ""};
+  Result<Done> outcome = Done{};
   std::function<void()> during;
 
  private:
@@ -119,7 +119,7 @@ TEST_F(ShellFixture, SoundStopsBeforeTheShell) {
 // A shell that cannot start: the terminal is still taken back, and its reason shows for a
 // few seconds on one line before the command returns.
 TEST_F(ShellFixture, FailureIsToldOnOneLine) {
-  shell.outcome = ShellOutcome{false, "cannot start /no/such/shell: No such file or directory"};
+  shell.outcome = Failure{"cannot start /no/such/shell: No such file or directory"};
   std::string shown;
   world.on_render = [&](const CellGrid& grid, std::int64_t) {
     for (int row = 3; row <= 25; ++row) {
@@ -139,7 +139,7 @@ TEST_F(ShellFixture, FailureIsToldOnOneLine) {
 
 // A failure text with line breaks or of any length still takes one line.
 TEST_F(ShellFixture, LongFailureTextStaysOnOneLine) {
-  shell.outcome = ShellOutcome{false, "first\nsecond " + std::string(200, 'x')};
+  shell.outcome = Failure{"first\nsecond " + std::string(200, 'x')};
   world.type_at(seconds_to_pit(0.5), "k");  // a key cuts the pause short
   run_command_shell(console, sound, platform);
   int rows_with_text = 0;
@@ -150,11 +150,12 @@ TEST_F(ShellFixture, LongFailureTextStaysOnOneLine) {
   EXPECT_LT(world.now_pit(), seconds_to_pit(1.0));
 }
 
-// Whatever ends the shell's run, the terminal is taken back.
-TEST_F(ShellFixture, TerminalTakenBackWhenTheShellThrows) {
-  shell.during = [] { throw std::runtime_error("lost"); };
-  EXPECT_THROW(run_command_shell(console, sound, platform), std::runtime_error);
-  EXPECT_EQ(log, (std::vector<std::string>{"notice shown", "release", "shell", "reclaim"}));
+// A program ending while the shell runs leaves the terminal released: taking it back would
+// draw the screen again over what the shell left.
+TEST_F(ShellFixture, EndDuringTheShellLeavesTheTerminalReleased) {
+  shell.during = [] { throw ProgramEnding{128 + 15, {}, 15}; };
+  EXPECT_THROW(run_command_shell(console, sound, platform), ProgramEnding);
+  EXPECT_EQ(log, (std::vector<std::string>{"notice shown", "release", "shell"}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/real/crash_restore.h"
 #include "platform/real/key_decoder.h"
 #include "platform/real/quiet_stderr.h"
 #include "platform/real/real_terminal.h"
@@ -23,8 +24,8 @@ namespace rodev {
 
 class CursesTerminal final : public RealTerminal {
  public:
-  CursesTerminal(std::unique_ptr<SignalPipe> signals, SCREEN* screen, ColourSupport support,
-                 bool unicode);
+  CursesTerminal(std::unique_ptr<SignalPipe> signals, std::unique_ptr<CrashRestore> crash_restore,
+                 SCREEN* screen, ColourSupport support, bool unicode);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -39,10 +40,12 @@ class CursesTerminal final : public RealTerminal {
   void reclaim() override;
   void set_suspend_hook(std::function<void()> hook) override { suspend_hook_ = std::move(hook); }
   void ring_bell_soon() override;
+  SignalPipe& signal_pipe() override { return *signals_; }
 
  private:
   void render();
   void ring_asked_bells();
+  void regain_foreground();
   void take_quit_request(const WaitRequest& request);
   void handle_signals();
   void suspend();
@@ -52,6 +55,7 @@ class CursesTerminal final : public RealTerminal {
   std::optional<timespec> timeout_until(std::optional<std::int64_t> deadline_ns) const;
 
   std::unique_ptr<SignalPipe> signals_;
+  std::unique_ptr<CrashRestore> crash_restore_;
   QuietStderr quiet_stderr_;
   SCREEN* screen_;
   ScreenRenderer renderer_;

@@ -126,6 +126,11 @@ class InputReader {
   std::optional<KeyDecision> next() {
     while (at_ < input_.size()) {
       const TerminalInput& item = input_[at_];
+      // A key between the bytes of a character cuts it short; the key itself is kept.
+      if (characters_.started() && (item.byte < 0 || item.byte == escape_byte)) {
+        characters_.drop();
+        return refused_key;
+      }
       if (item.byte < 0) {
         ++at_;
         return decode_key_name(item.name);
@@ -145,12 +150,14 @@ class InputReader {
   }
 
   // The character whose bytes start at `index`; moves past the bytes it took. Nothing when
-  // the input ends inside it (the rest comes with the next read).
+  // the input ends inside it (the rest comes with the next read). A byte that cannot go on
+  // with the bytes before it is left for the next key.
   std::optional<KeyDecision> character_at(std::size_t index) {
     at_ = index;
     while (at_ < input_.size() && input_[at_].byte >= 0) {
       char32_t point = 0;
       const auto status = characters_.take(static_cast<unsigned char>(input_[at_].byte), point);
+      if (status == CharacterAssembler::Status::cut_short) return refused_key;
       ++at_;
       if (status == CharacterAssembler::Status::complete) return decode_character(point);
       if (status == CharacterAssembler::Status::invalid) return refused_key;
@@ -214,13 +221,23 @@ CharacterAssembler::Status CharacterAssembler::take(unsigned char byte, char32_t
   const char c = static_cast<char>(byte);
   wchar_t wide = 0;
   const std::size_t result = std::mbrtowc(&wide, &c, 1, &state_);
-  if (result == static_cast<std::size_t>(-2)) return Status::incomplete;
-  if (result == static_cast<std::size_t>(-1)) {
-    state_ = {};
-    return Status::invalid;
+  if (result == static_cast<std::size_t>(-2)) {
+    started_ = true;
+    return Status::incomplete;
   }
+  if (result == static_cast<std::size_t>(-1)) {
+    const bool cut_short = started_;
+    drop();
+    return cut_short ? Status::cut_short : Status::invalid;
+  }
+  started_ = false;
   point = static_cast<char32_t>(wide);
   return Status::complete;
+}
+
+void CharacterAssembler::drop() {
+  state_ = {};
+  started_ = false;
 }
 
 std::vector<KeyDecision> decode_input(const std::vector<TerminalInput>& input,

@@ -8,7 +8,8 @@
 // does not name (escape_sequences.h). A character becomes a one-character key text; a key
 // without one code 0 and its PC scan code (pc_keys.h). Characters that code page 437 lacks,
 // and bytes the locale cannot decode, are refused (the caller beeps), and decoding goes on
-// with the next byte. Only a lone Escape is the Escape key.
+// with the next byte; a byte or key that cuts a character short is itself decoded, as the
+// start of the next key. Only a lone Escape is the Escape key.
 #pragma once
 
 #include <cwchar>
@@ -36,12 +37,20 @@ struct TerminalInput {
 // bytes are split over two reads.
 class CharacterAssembler {
  public:
-  enum class Status { incomplete, complete, invalid };
+  // `invalid`: the byte was taken and makes no character. `cut_short`: the bytes taken before
+  // make no character with this one; they are dropped, and this byte is not taken, so that it
+  // can start the next key.
+  enum class Status { incomplete, complete, invalid, cut_short };
   // Takes one byte; on `complete`, `point` holds the character.
   Status take(unsigned char byte, char32_t& point);
+  // True while the bytes of a character are still coming.
+  bool started() const { return started_; }
+  // Drops the bytes of a character begun.
+  void drop();
 
  private:
   std::mbstate_t state_{};
+  bool started_ = false;
 };
 
 // A decision for the key text `text`.

@@ -1,17 +1,40 @@
 #include "platform/real/real_clock.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/clock_texts.h"
+#include "platform/real/printable_text.h"
 #include "platform/time_units.h"
 
 namespace rodev {
 namespace {
+
+// `text` without the blanks (spaces and tabs) around it.
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Whether `text` is `word` (lower case) in any letter case.
+bool same_word(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c =
+        text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+    if (c != word[i]) return false;
+  }
+  return true;
+}
 
 std::int64_t machine_realtime_ns() {
   timespec now{};
@@ -60,18 +83,31 @@ class RealClock final : public SystemClock {
 
 }  // namespace
 
-ClockMode clock_mode_from_setting(const char* setting) {
-  if (setting != nullptr && std::string_view(setting) == "private")
-    return ClockMode::private_offset;
-  return ClockMode::system;
+Result<ClockMode> clock_mode_from_setting(const char* setting, bool may_set_clock) {
+  const std::string_view value = trimmed(setting != nullptr ? setting : "");
+  if (value.empty()) return may_set_clock ? ClockMode::system : ClockMode::private_offset;
+  if (same_word(value, "system")) return ClockMode::system;
+  if (same_word(value, "private")) return ClockMode::private_offset;
+  return Failure{"RODEV_EZAVU_CLOCK=\"" + printable_text(setting) + "\"" +
+                 " is neither system nor private"};
+}
+
+bool may_set_system_clock() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  return (data[CAP_TO_INDEX(CAP_SYS_TIME)].effective & CAP_TO_MASK(CAP_SYS_TIME)) != 0;
 }
 
 std::unique_ptr<SystemClock> open_clock(ClockMode mode) {
   return std::make_unique<RealClock>(mode);
 }
 
-std::unique_ptr<SystemClock> open_real_clock() {
-  return open_clock(clock_mode_from_setting(std::getenv("RODEV_EZAVU_CLOCK")));
+Result<std::unique_ptr<SystemClock>> open_real_clock() {
+  const Result<ClockMode> mode =
+      clock_mode_from_setting(std::getenv("RODEV_EZAVU_CLOCK"), may_set_system_clock());
+  if (!mode) return Failure{mode.reason()};
+  return open_clock(mode.value());
 }
 
 }  // namespace rodev

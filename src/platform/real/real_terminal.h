@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/real/signal_pipe.h"
 #include "platform/result.h"
 #include "platform/terminal.h"
 
@@ -27,10 +28,16 @@ class RealTerminal : public Terminal {
   // Asks for one ring of the terminal's bell. Safe from any thread: the program's thread
   // rings it, as the terminal's one writer, in its wait (at once when it is waiting).
   virtual void ring_bell_soon() = 0;
+
+  // The signals that reach the program, for a wait of its own while the terminal is handed
+  // away (the shell's).
+  virtual SignalPipe& signal_pipe() = 0;
 };
 
-// Takes the terminal of stdin and stdout. Fails, with a one-line reason, when they are not a
-// terminal or TERM names none that can show a full screen; nothing has been drawn then.
+// Takes the terminal of stdin and stdout, first waiting, writing nothing, until the clock's
+// process group is in its foreground (a signal that ends the program meanwhile surfaces as
+// ProgramEnding). Fails, with a one-line reason, when they are not a terminal or TERM names
+// none that can show a full screen; nothing has been drawn then.
 Result<std::unique_ptr<RealTerminal>> open_real_terminal();
 
 }  // namespace rodev

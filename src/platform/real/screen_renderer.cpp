@@ -167,11 +167,7 @@ void ScreenRenderer::render(const CellGrid& grid) {
 }
 
 void ScreenRenderer::reset_cursor_shape() {
-  // Shape 0 is the one the user configured; the description's own reset (Se) names a fixed
-  // shape, a steady block on most terminals, which need not be the user's.
-  if (const char* shape = terminal_string("Ss"); shape != nullptr && shape_changed_) {
-    send_terminal_string(tiparm(shape, 0));
-  }
+  if (shape_changed_) send_terminal_string(user_cursor_shape());
   shape_changed_ = false;
   cursor_visibility_ = -1;
 }

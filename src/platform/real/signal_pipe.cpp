@@ -4,16 +4,32 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "platform/real/signal_endings.h"
+
 namespace rodev {
 namespace {
 
-constexpr std::array<int, 6> forwarded_signals = {SIGHUP,  SIGINT,  SIGTERM,
-                                                  SIGTSTP, SIGCONT, SIGWINCH};
+// Every signal that ends the program, then those that stop, continue, resize or tell of a
+// child (the shell) that stopped or ended.
+const std::vector<int>& forwarded_signals() {
+  static const std::vector<int> signals = [] {
+    std::vector<int> list = outside_ending_signals();
+    list.insert(list.end(), {SIGTSTP, SIGCONT, SIGWINCH, SIGCHLD});
+    return list;
+  }();
+  return signals;
+}
+
+// The signals taken even when they were ignored at start: being continued, resized and
+// hearing of the shell are not the user's to switch off (an ignored SIGCHLD would even let
+// the shell's end go unseen).
+bool always_taken(int signal_number) {
+  return signal_number == SIGCONT || signal_number == SIGWINCH || signal_number == SIGCHLD;
+}
 
 // A signal handler can reach only plain data with static storage: the pipe's write end and
 // one flag per signal. Only one SignalPipe exists at a time (the terminal owns it).
@@ -44,7 +60,7 @@ Result<std::unique_ptr<SignalPipe>> SignalPipe::open() {
 
 SignalPipe::SignalPipe(int read_fd, int write_fd) : read_fd_(read_fd), write_fd_(write_fd) {
   handler_write_fd = write_fd_;
-  for (int signal_number : forwarded_signals) install(signal_number);
+  for (int signal_number : forwarded_signals()) install(signal_number);
 }
 
 SignalPipe::~SignalPipe() {
@@ -58,7 +74,7 @@ void SignalPipe::install(int signal_number) {
   struct sigaction old_action {};
   ::sigaction(signal_number, nullptr, &old_action);
   const bool ignored = old_action.sa_handler == SIG_IGN && (old_action.sa_flags & SA_SIGINFO) == 0;
-  if (ignored && signal_number != SIGCONT && signal_number != SIGWINCH) return;
+  if (ignored && !always_taken(signal_number)) return;
   struct sigaction action {};
   action.sa_handler = forward_signal;
   sigemptyset(&action.sa_mask);
@@ -79,7 +95,7 @@ std::vector<int> SignalPipe::take_pending() {
   while (::read(read_fd_, buffer, sizeof buffer) > 0) {
   }
   std::vector<int> signals;
-  for (int signal_number : forwarded_signals) {
+  for (int signal_number : forwarded_signals()) {
     if (pending_flags[signal_number] != 0) {
       pending_flags[signal_number] = 0;
       signals.push_back(signal_number);
@@ -88,24 +104,8 @@ std::vector<int> SignalPipe::take_pending() {
   return signals;
 }
 
-void SignalPipe::forget(int signal_number) {
-  pending_flags[signal_number] = 0;
-}
-
 void SignalPipe::stop_process() {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  struct sigaction ours {};
-  ::sigaction(SIGTSTP, &action, &ours);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, SIGTSTP);
-  sigset_t before;
-  ::pthread_sigmask(SIG_UNBLOCK, &unblock, &before);
-  ::raise(SIGTSTP);
-  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  ::sigaction(SIGTSTP, &ours, nullptr);
+  raise_by_default(SIGTSTP);
   pending_flags[SIGCONT] = 0;
 }
 

@@ -1,10 +1,12 @@
 // A self-pipe that turns signals and cross-thread wake-ups into something poll() can see.
 //
-// The handlers of SIGTERM, SIGINT, SIGHUP, SIGTSTP, SIGCONT and SIGWINCH only mark the signal
-// as pending and write one byte; the program's thread reads the byte in its wait and does the
-// real work (restoring the terminal, stopping, repainting). `wake` writes a byte too, from any
+// The handlers of every signal that ends the program from outside (signal_endings.h) and of
+// SIGTSTP, SIGCONT, SIGWINCH and SIGCHLD only mark the signal as pending and write one byte;
+// the program's thread reads the byte in its wait and does the real work (restoring the
+// terminal, stopping, repainting, following the shell). `wake` writes a byte too, from any
 // thread. A signal that was ignored when the pipe was made (as nohup leaves SIGHUP) stays
-// ignored. The previous handlers come back when the pipe goes.
+// ignored, except SIGCONT, SIGWINCH and SIGCHLD. The previous handlers come back when the pipe
+// goes.
 #pragma once
 
 #include <csignal>
@@ -31,9 +33,6 @@ class SignalPipe {
   // Empties the pipe and returns the signals that arrived since the last call, oldest first
   // by signal number.
   std::vector<int> take_pending();
-
-  // Forgets a pending signal (one that arrived while the terminal was handed away).
-  void forget(int signal_number);
 
   // Stops the process as the default SIGTSTP action would, and returns once it is continued.
   void stop_process();

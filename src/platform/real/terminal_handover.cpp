@@ -1,7 +1,6 @@
 // Handing the terminal to a program that runs in it (the shell) and taking it back.
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 
 #include "platform/real/curses_terminal.h"
@@ -33,9 +32,6 @@ void CursesTerminal::reclaim() {
   if (!released_) return;
   released_ = false;
   quiet_stderr_.silence();
-  // Ctrl+C and Ctrl+Z typed in the shell reached this process too; they were meant for the shell.
-  signals_->forget(SIGINT);
-  signals_->forget(SIGTSTP);
   reset_prog_mode();
   follow_terminal_size();
   render();

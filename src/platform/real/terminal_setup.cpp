@@ -11,6 +11,7 @@
 
 #include "platform/real/colour_support.h"
 #include "platform/real/curses_terminal.h"
+#include "platform/real/foreground_wait.h"
 #include "platform/real/monotonic_clock.h"
 #include "platform/real/printable_text.h"
 #include "platform/real/terminal_requirements.h"
@@ -79,6 +80,19 @@ void enter_program_modes() {
   def_prog_mode();
 }
 
+// What a crash writes before it puts the modes back: the cursor shown in the user's own shape,
+// the attributes and colours reset, and a new line under whatever was drawn. Prepared at the
+// start, it cannot know whether a line entry changed the shape, so it always names shape 0.
+std::string crash_reset_text() {
+  std::string text;
+  if (const char* value = terminal_string("cnorm")) text += value;
+  if (const char* value = user_cursor_shape()) text += value;
+  for (const char* name : {"sgr0", "op"}) {
+    if (const char* value = terminal_string(name)) text += value;
+  }
+  return text + "\r\n";
+}
+
 // Colours are not even started when the user declined them, so that no colour string (not
 // even the reset to the terminal's own pair) is sent.
 ColourSupport start_colours() {
@@ -89,15 +103,18 @@ ColourSupport start_colours() {
 
 }  // namespace
 
-CursesTerminal::CursesTerminal(std::unique_ptr<SignalPipe> signals, SCREEN* screen,
+CursesTerminal::CursesTerminal(std::unique_ptr<SignalPipe> signals,
+                               std::unique_ptr<CrashRestore> crash_restore, SCREEN* screen,
                                ColourSupport support, bool unicode)
     : signals_(std::move(signals)),
+      crash_restore_(std::move(crash_restore)),
       screen_(screen),
       renderer_(support, unicode),
       origin_ns_(monotonic_now_ns()) {}
 
 CursesTerminal::~CursesTerminal() {
-  if (!isendwin()) {
+  // A terminal taken away meanwhile is no longer this program's to write to.
+  if (!isendwin() && in_terminal_foreground(STDIN_FILENO)) {
     // A notice left behind would ask for a bigger terminal, and Escape, of a program gone.
     renderer_.erase_notice();
     renderer_.reset_cursor_shape();
@@ -118,15 +135,19 @@ Result<std::unique_ptr<RealTerminal>> open_real_terminal() {
   // own would end the program from inside a signal handler.
   Result<std::unique_ptr<SignalPipe>> signals = SignalPipe::open();
   if (!signals) return Failure{signals.reason()};
+  wait_for_foreground(STDIN_FILENO, *signals.value());
+  // The modes are recorded before the library changes them.
+  auto crash_restore = std::make_unique<CrashRestore>(STDIN_FILENO);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr)
     return Failure{"cannot use the terminal TERM=" + printable_text(facts.term)};
   set_term(screen);
+  crash_restore->set_reset_text(crash_reset_text());
   stay_on_normal_screen();
   enter_program_modes();
   const ColourSupport support = start_colours();
   return std::unique_ptr<RealTerminal>(std::make_unique<CursesTerminal>(
-      std::move(signals.value()), screen, support, locale_is_utf8()));
+      std::move(signals.value()), std::move(crash_restore), screen, support, locale_is_utf8()));
 }
 
 }  // namespace rodev

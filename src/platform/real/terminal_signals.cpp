@@ -6,24 +6,24 @@
 #include <csignal>
 
 #include "platform/real/curses_terminal.h"
+#include "platform/real/foreground_wait.h"
+#include "platform/real/signal_endings.h"
 
 namespace rodev {
 
 void CursesTerminal::handle_signals() {
   bool repaint = false;
   for (int signal_number : signals_->take_pending()) {
+    if (ends_program(signal_number)) throw ProgramEnding{128 + signal_number, {}, signal_number};
     switch (signal_number) {
-      case SIGTERM:
-      case SIGINT:
-      case SIGHUP:
-        throw ProgramEnding{128 + signal_number, {}};
       case SIGTSTP:
         suspend();
         repaint = true;
         break;
       case SIGCONT:
-        // Whoever had the terminal meanwhile may have changed its modes and its contents.
-        reset_prog_mode();
+        // Whoever had the terminal meanwhile may have changed its modes and its contents. A
+        // clock continued in the background takes its modes only once it has the terminal.
+        if (in_terminal_foreground(STDIN_FILENO)) reset_prog_mode();
         renderer_.invalidate();
         repaint = true;
         break;

@@ -6,18 +6,22 @@
 #include <cerrno>
 
 #include "platform/real/curses_terminal.h"
+#include "platform/real/foreground_wait.h"
 #include "platform/real/monotonic_clock.h"
 
 namespace rodev {
-namespace {
-
-// Exit status of a program whose terminal went away under it.
-constexpr int terminal_gone_status = 1;
-
-}  // namespace
 
 void CursesTerminal::render() {
-  if (grid_ != nullptr && !released_ && !gone_) renderer_.render(*grid_);
+  if (grid_ == nullptr || released_ || gone_) return;
+  if (!in_terminal_foreground(STDIN_FILENO)) regain_foreground();
+  renderer_.render(*grid_);
+}
+
+void CursesTerminal::regain_foreground() {
+  wait_for_foreground(STDIN_FILENO, *signals_);
+  // Whoever had the terminal meanwhile may have changed its modes, size and contents.
+  reset_prog_mode();
+  follow_terminal_size();
 }
 
 std::optional<timespec> CursesTerminal::timeout_until(
@@ -73,7 +77,7 @@ void CursesTerminal::wait(const WaitRequest& request, KeyBuffer& keys) {
 
 void CursesTerminal::terminal_gone() {
   gone_ = true;
-  throw ProgramEnding{terminal_gone_status, "the terminal was closed"};
+  throw terminal_hangup();
 }
 
 }  // namespace rodev

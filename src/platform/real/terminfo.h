@@ -20,6 +20,14 @@ inline char* terminal_string(const char* name) {
   return value;
 }
 
+// The string that gives the cursor back the shape the user configured (shape 0), or null when
+// the description cannot set the shape (Ss). The description's own reset (Se) names a fixed
+// shape, a steady block on most terminals, which need not be the user's.
+inline const char* user_cursor_shape() {
+  const char* shape = terminal_string("Ss");
+  return shape != nullptr ? tiparm(shape, 0) : nullptr;
+}
+
 // Sends a terminal string now. putp writes through stdio, not through the library's own
 // buffer, so it would otherwise wait there until the program ends; what the library holds
 // still goes out at its next refresh, after this.

@@ -1,16 +1,26 @@
 #include "platform/real/user_shell.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+
+#include "platform/real/foreground_wait.h"
+#include "platform/real/monotonic_clock.h"
+#include "platform/real/process_group.h"
+#include "platform/real/signal_endings.h"
+#include "platform/terminal.h"
+#include "platform/time_units.h"
 
 namespace rodev {
 namespace {
@@ -34,27 +44,10 @@ class OwnedFd {
   int fd_;
 };
 
-// Sets one signal's disposition for the life of this object, then puts the old one back.
-class SignalDisposition {
- public:
-  SignalDisposition(int signal_number, void (*handler)(int)) : signal_number_(signal_number) {
-    struct sigaction wanted {};
-    wanted.sa_handler = handler;
-    sigemptyset(&wanted.sa_mask);
-    ::sigaction(signal_number_, &wanted, &old_);
-  }
-  ~SignalDisposition() { ::sigaction(signal_number_, &old_, nullptr); }
-  SignalDisposition(const SignalDisposition&) = delete;
-  SignalDisposition& operator=(const SignalDisposition&) = delete;
-
- private:
-  int signal_number_;
-  struct sigaction old_ {};
-};
-
 // The terminal the clock runs in and its state before the shell: the foreground process group
-// and the modes, put back when this object ends (SIGTTOU is ignored meanwhile, because the
-// clock is then outside the foreground group).
+// and the modes, which are those the clock found at start. Put back when this object ends and
+// whenever the clock stops while the shell is stopped (SIGTTOU is ignored meanwhile, because
+// the clock is then outside the foreground group).
 class TerminalOwnership {
  public:
   TerminalOwnership() {
@@ -69,10 +62,7 @@ class TerminalOwnership {
     // Only a clock in the foreground may hand the terminal on.
     if (foreground >= 0 && foreground == ::getpgrp()) own_group_ = foreground;
   }
-  ~TerminalOwnership() {
-    if (own_group_) ::tcsetpgrp(fd_, *own_group_);
-    if (have_modes_) ::tcsetattr(fd_, TCSADRAIN, &modes_);
-  }
+  ~TerminalOwnership() { take_back(); }
   TerminalOwnership(const TerminalOwnership&) = delete;
   TerminalOwnership& operator=(const TerminalOwnership&) = delete;
 
@@ -80,6 +70,16 @@ class TerminalOwnership {
   int fd() const { return fd_; }
   // The descriptor to give the foreground to, or -1 when the clock does not hold it.
   int handover_fd() const { return own_group_ ? fd_ : -1; }
+
+  // The clock's group in the foreground again, in the modes the clock found.
+  void take_back() const {
+    if (own_group_) ::tcsetpgrp(fd_, *own_group_);
+    if (have_modes_) ::tcsetattr(fd_, TCSADRAIN, &modes_);
+  }
+  // The foreground to the shell's group `group`.
+  void hand_to(pid_t group) const {
+    if (own_group_) ::tcsetpgrp(fd_, group);
+  }
 
  private:
   OwnedFd opened_;
@@ -123,6 +123,9 @@ struct ChildTerminal {
   ::_exit(127);
 }
 
+// How long a shell told to hang up may take to end before it is killed.
+constexpr std::int64_t hangup_grace_ns = 2 * nanoseconds_per_second;
+
 // Waits for `child` to end, through interrupted waits.
 void wait_for(pid_t child) {
   int status = 0;
@@ -141,19 +144,63 @@ std::optional<int> exec_failure(int report_fd) {
   }
 }
 
+// What became of the shell since it was last looked at.
+enum class ShellState { running, stopped, ended };
+
+ShellState look_at(pid_t child) {
+  int status = 0;
+  const pid_t changed = ::waitpid(child, &status, WNOHANG | WUNTRACED);
+  if (changed == child) return WIFSTOPPED(status) ? ShellState::stopped : ShellState::ended;
+  if (changed < 0 && errno != EINTR) return ShellState::ended;  // no such child any more
+  return ShellState::running;
+}
+
+// Sleeps until a signal arrives (the shell's SIGCHLD among them) or `deadline_ns` passes.
+void wait_for_signal(SignalPipe& signals, std::optional<std::int64_t> deadline_ns) {
+  pollfd watched{signals.read_fd(), POLLIN, 0};
+  std::optional<timespec> timeout;
+  if (deadline_ns) {
+    timeout = timespec_from_ns(std::max<std::int64_t>(*deadline_ns - monotonic_now_ns(), 0));
+  }
+  ::ppoll(&watched, 1, timeout ? &*timeout : nullptr, nullptr);
+}
+
+// The first signal among those pending that ends the program, or 0.
+int ending_signal(SignalPipe& signals) {
+  int ending = 0;
+  for (int signal_number : signals.take_pending()) {
+    if (ending == 0 && ends_program(signal_number)) ending = signal_number;
+  }
+  return ending;
+}
+
+// The shell's group goes the way of a closed terminal: a hangup (an interactive shell ignores
+// SIGTERM, but a hangup ends it and its jobs), with SIGCONT in case it is stopped, and SIGKILL
+// if it is still there after the grace time.
+void hang_up(pid_t child, SignalPipe& signals) {
+  ::killpg(child, SIGHUP);
+  ::killpg(child, SIGCONT);
+  const std::int64_t deadline = monotonic_now_ns() + hangup_grace_ns;
+  while (monotonic_now_ns() < deadline) {
+    if (look_at(child) == ShellState::ended) return;
+    wait_for_signal(signals, deadline);
+    signals.take_pending();
+  }
+  ::killpg(child, SIGKILL);
+  wait_for(child);
+}
+
 class UserShell final : public CommandProcessor {
  public:
-  explicit UserShell(std::string path) : path_(std::move(path)) {}
+  UserShell(std::string path, SignalPipe& signals) : path_(std::move(path)), signals_(signals) {}
 
-  ShellOutcome run_interactive_shell() override {
+  Result<Done> run_interactive_shell() override {
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return failed("cannot start the shell", errno);
     OwnedFd report_read(pipe_fds[0]);
     OwnedFd report_write(pipe_fds[1]);
 
     SignalDisposition ignore_ttou(SIGTTOU, SIG_IGN);
-    SignalDisposition ignore_int(SIGINT, SIG_IGN);
-    SignalDisposition ignore_quit(SIGQUIT, SIG_IGN);
     TerminalOwnership terminal;
 
     std::string dash_i = "-i";
@@ -167,20 +214,70 @@ class UserShell final : public CommandProcessor {
 
     // Both sides set the group and the foreground, so neither waits on the other's timing.
     ::setpgid(child, child);
-    if (terminal.handover_fd() >= 0) ::tcsetpgrp(terminal.handover_fd(), child);
+    terminal.hand_to(child);
     report_write.reset();
-    const std::optional<int> error = exec_failure(report_read.get());
-    wait_for(child);
-    if (error) return failed("cannot start " + path_, *error);
-    return ShellOutcome{true, ""};
+    if (const std::optional<int> error = exec_failure(report_read.get())) {
+      wait_for(child);
+      return failed("cannot start " + path_, *error);
+    }
+    follow(child, terminal);
+    return Done{};
   }
 
  private:
-  static ShellOutcome failed(const std::string& what, int error) {
-    return ShellOutcome{false, what + ": " + std::strerror(error)};
+  static Failure failed(const std::string& what, int error) {
+    return Failure{what + ": " + std::strerror(error)};
+  }
+
+  // Waits for the shell to end, stopping with it when it stops, and ends the program (with
+  // the shell) on a signal that ends the program.
+  void follow(pid_t child, const TerminalOwnership& terminal) {
+    for (;;) {
+      // The pipe is emptied before the shell is looked at, never after: a SIGCHLD that comes
+      // once the shell was seen running stays in the pipe and cuts the sleep below short.
+      const int ending = ending_signal(signals_);
+      const ShellState state = look_at(child);
+      // A signal that came while the shell was ending still ends the program, before the
+      // clock draws again.
+      const int last = ending == 0 && state == ShellState::ended ? ending_signal(signals_) : ending;
+      if (last != 0) {
+        if (state != ShellState::ended) hang_up(child, signals_);
+        throw ProgramEnding{128 + last, {}, last};
+      }
+      if (state == ShellState::ended) return;
+      if (state == ShellState::stopped) {
+        stop_with(child, terminal);
+      } else {
+        wait_for_signal(signals_, std::nullopt);
+      }
+    }
+  }
+
+  // The shell stopped (`suspend`, or a stop signal): the clock stops too, as a terminal stop
+  // would stop it, so that the shell the clock was started from gets the terminal back; once
+  // continued, it gives the terminal to the shell and continues it. A clock that nobody could
+  // continue continues the shell at once, so that its `suspend` simply returns.
+  void stop_with(pid_t child, const TerminalOwnership& terminal) {
+    if (!process_group_orphaned(::getpgrp())) {
+      terminal.take_back();
+      signals_.stop_process();
+      // Continued in the background (`bg`), the clock hands on the terminal only once it is
+      // its own again.
+      if (terminal.handover_fd() >= 0) {
+        try {
+          wait_for_foreground(terminal.handover_fd(), signals_);
+        } catch (const ProgramEnding&) {
+          hang_up(child, signals_);
+          throw;
+        }
+      }
+      terminal.hand_to(child);
+    }
+    ::killpg(child, SIGCONT);
   }
 
   std::string path_;
+  SignalPipe& signals_;
 };
 
 }  // namespace
@@ -193,8 +290,8 @@ std::string shell_path_from_setting(const char* shell_setting) {
   return runnable ? shell_setting : fallback_shell;
 }
 
-std::unique_ptr<CommandProcessor> make_user_shell() {
-  return std::make_unique<UserShell>(shell_path_from_setting(std::getenv("SHELL")));
+std::unique_ptr<CommandProcessor> make_user_shell(SignalPipe& signals) {
+  return std::make_unique<UserShell>(shell_path_from_setting(std::getenv("SHELL")), signals);
 }
 
 }  // namespace rodev

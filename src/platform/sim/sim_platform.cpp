@@ -132,11 +132,11 @@ float SimRandom::next() {
   return static_cast<float>(state_ >> 8) * 0x1.0p-24f;
 }
 
-ShellOutcome SimShell::run_interactive_shell() {
+Result<Done> SimShell::run_interactive_shell() {
   ++runs;
-  if (fail) return ShellOutcome{false, "cannot start the shell"};
+  if (fail) return Failure{"cannot start the shell"};
   if (while_running) while_running();
-  return ShellOutcome{true, ""};
+  return Done{};
 }
 
 std::int64_t local_instant_ns(int year, int month, int day, int hours, int minutes, int seconds,

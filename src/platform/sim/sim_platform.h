@@ -168,7 +168,7 @@ class SimRandom final : public RandomSource {
 
 class SimShell final : public CommandProcessor {
  public:
-  ShellOutcome run_interactive_shell() override;
+  Result<Done> run_interactive_shell() override;
   int runs = 0;
   bool fail = false;                    // pretend the shell cannot start
   std::function<void()> while_running;  // what the "user" does in the shell (e.g. wait)

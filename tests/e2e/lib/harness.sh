@@ -49,7 +49,8 @@ start_clock() {
   shift 4 2> /dev/null || shift $#
   tmux_ kill-server 2> /dev/null
   end_runners
-  rm -f "$work"/pid "$work"/status "$work"/stty_before "$work"/stty_after "$work"/stderr
+  rm -f "$work"/pid "$work"/status "$work"/stty_before "$work"/stty_after "$work"/stderr \
+    "$work"/death
   cat > "$work/runner.sh" <<RUNNER
 echo \$\$ >> '$work/runner_pids'
 export TERM='$term' LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -110,17 +111,30 @@ expect_restored() {
   fi
 }
 
-# expect_status N WHAT
-expect_status() {
-  local expected=$1 what=$2
-  if wait_for_file "$work/status" 5; then
-    local status; status=$(cat "$work/status")
-    if [[ $status == "$expected" ]]; then pass "$what: exit status $status"
-    else fail "$what: exit status $status, expected $expected"; fi
+# expect_recorded FILE EXPECTED WHAT NOUN: waits for FILE and checks the line it holds.
+expect_recorded() {
+  local file=$1 expected=$2 what=$3 noun=$4
+  if wait_for_file "$file" 5; then
+    local value; value=$(cat "$file")
+    if [[ $value == "$expected" ]]; then pass "$what: $noun $value"
+    else fail "$what: $noun $value, expected $expected"; fi
   else
-    fail "$what: no exit status"
+    fail "$what: no $noun recorded"
   fi
 }
+
+# expect_status N WHAT
+expect_status() { expect_recorded "$work/status" "$1" "$2" "exit status"; }
+
+# A prelude for start_clock that runs the clock under death_report.py, which writes to
+# $work/death how the clock ended and outlives the pane.
+death_reporter="job_host='python3 $harness_dir/death_report.py $work/death'"
+
+# expect_death "signal N" | "exit N" WHAT: how the clock ended, as death_report.py saw it.
+expect_death() { expect_recorded "$work/death" "$1" "$2" "ended by"; }
+
+# True when the binary carries the address sanitizer, whose own handlers take the crashes.
+binary_has_sanitizers() { nm -D "$binary" 2> /dev/null | grep -q '__asan_init\|__ubsan_handle'; }
 
 # expect_no_output_on_stderr WHAT
 expect_quiet_stderr() {

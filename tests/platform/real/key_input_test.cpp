@@ -185,35 +185,52 @@ TEST(KeyInput, KeysReadTogetherStayApart) {
 }
 
 // Pasted text in a locale that cannot hold a character: that character is refused once, and
-// everything after it is kept. In UTF-8 it is the character, also split over two reads.
+// everything after it is kept. In UTF-8 it is the character, also split over two reads. A
+// character cut short by a byte that cannot continue it is refused, and that byte starts the
+// next key: a letter, an Escape, another character.
 TEST(KeyInput, UndecodableBytesAreRefusedAndTheRestKept) {
-  {
-    const CharacterLocale plain("C");
+  struct Case {
+    const char* what;
+    const char* locale;
+    std::vector<std::vector<TerminalInput>> reads;
+    std::vector<KeyDecision> expected;
+  };
+  std::vector<TerminalInput> up_inside = bytes("\xc3");
+  up_inside.push_back(named("KEY_UP"));
+  up_inside.push_back(bytes("\xa9")[0]);
+  // clang-format off
+  const Case cases[] = {
+      {"e-acute in C", "C", {bytes("ab\xc3\xa9" "cd")},
+       {key("a"), key("b"), refused, key("c"), key("d")}},
+      {"e-acute in UTF-8", "C.UTF-8", {bytes("ab\xc3\xa9" "cd")},
+       {key("a"), key("b"), key("\x82"), key("c"), key("d")}},
+      {"a lone continuation byte and a bad lead", "C.UTF-8", {bytes("a\xa9\xff" "b")},
+       {key("a"), refused, key("b")}},
+      {"a character split over two reads", "C.UTF-8", {bytes("x\xc3"), bytes("\xa9y")},
+       {key("x"), key("\x82"), key("y")}},
+      {"a three-byte lead before a letter", "C.UTF-8", {bytes("ab\xe9" "cd")},
+       {key("a"), key("b"), refused, key("c"), key("d")}},
+      {"a lead before Up", "C.UTF-8", {bytes("a\xc3\x1b[Ab")},
+       {key("a"), refused, scan_key(keys::up), key("b")}},
+      {"a lead before another character", "C.UTF-8", {bytes("\xc3\xc3\xa9")},
+       {refused, key("\x82")}},
+      {"a lead before a letter in the next read", "C.UTF-8", {bytes("a\xc3"), bytes("b")},
+       {key("a"), refused, key("b")}},
+      {"a lead before Up in the next read", "C.UTF-8", {bytes("a\xc3"), bytes("\x1b[A")},
+       {key("a"), refused, scan_key(keys::up)}},
+      {"a lead before a key the library named", "C.UTF-8", {up_inside},
+       {refused, scan_key(keys::up), refused}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const CharacterLocale locale(c.locale);
     CharacterAssembler characters;
-    const std::vector<KeyDecision> expected = {key("a"), key("b"), refused, key("c"), key("d")};
-    const auto decided = decode_input(bytes("ab\xc3\xa9"
-                                            "cd"),
-                                      characters);
-    EXPECT_EQ(decided, expected) << shown(decided);
-  }
-  {
-    const CharacterLocale utf8("C.UTF-8");
-    CharacterAssembler characters;
-    const std::vector<KeyDecision> expected = {key("a"), key("b"), key("\x82"), key("c"), key("d")};
-    EXPECT_EQ(decode_input(bytes("ab\xc3\xa9"
-                                 "cd"),
-                           characters),
-              expected);
-    // A lone continuation byte and a bad lead are refused; what follows is kept.
-    const std::vector<KeyDecision> after_bad = {key("a"), refused, key("b")};
-    EXPECT_EQ(decode_input(bytes("a\xa9\xff"
-                                 "b"),
-                           characters),
-              after_bad);
-    // A character split over two reads.
-    EXPECT_EQ(decode_input(bytes("x\xc3"), characters), std::vector<KeyDecision>{key("x")});
-    EXPECT_EQ(decode_input(bytes("\xa9y"), characters),
-              (std::vector<KeyDecision>{key("\x82"), key("y")}));
+    std::vector<KeyDecision> decided;
+    for (const std::vector<TerminalInput>& read : c.reads) {
+      const std::vector<KeyDecision> keys = decode_input(read, characters);
+      decided.insert(decided.end(), keys.begin(), keys.end());
+    }
+    EXPECT_EQ(decided, c.expected) << c.what << ": " << shown(decided);
   }
 }
 

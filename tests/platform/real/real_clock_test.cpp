@@ -3,9 +3,14 @@
 #include "platform/real/real_clock.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "support/time_zone_guard.h"
@@ -18,13 +23,71 @@ double seconds_of(const ClockReading& reading) {
   return reading.seconds_since_midnight;
 }
 
-// The mode each setting of RODEV_EZAVU_CLOCK chooses.
+struct ModeCase {
+  const char* setting;  // null: unset
+  bool may_set_clock;
+  std::optional<ClockMode> mode;  // nothing: refused
+};
+
+// The mode each setting of RODEV_EZAVU_CLOCK chooses, with and without the privilege to set
+// the machine's clock; anything but the two words, in any case and blanks around, is refused.
 TEST(RealClock, ModeFromSetting) {
-  EXPECT_EQ(clock_mode_from_setting(nullptr), ClockMode::system);
-  EXPECT_EQ(clock_mode_from_setting(""), ClockMode::system);
-  EXPECT_EQ(clock_mode_from_setting("system"), ClockMode::system);
-  EXPECT_EQ(clock_mode_from_setting("private"), ClockMode::private_offset);
-  EXPECT_EQ(clock_mode_from_setting("Private"), ClockMode::system);
+  const ClockMode system = ClockMode::system;
+  const ClockMode local = ClockMode::private_offset;
+  // clang-format off
+  const ModeCase cases[] = {
+      {nullptr,       true,  system}, {nullptr,     false, local},
+      {"",            true,  system}, {" \t ",      false, local},
+      {"system",      false, system}, {"SYSTEM",    true,  system},
+      {" System\t",   false, system}, {"private",   true,  local},
+      {"Private",     true,  local},  {"private ",  true,  local},
+      {"  PRIVATE  ", false, local},
+      {"privat",      true,  std::nullopt}, {"private x", true, std::nullopt},
+      {"sys tem",     true,  std::nullopt}, {"off",       false, std::nullopt},
+      {"private\n",   true,  std::nullopt},
+  };
+  // clang-format on
+  for (const ModeCase& c : cases) {
+    const std::string shown = c.setting ? "'" + std::string(c.setting) + "'" : "unset";
+    const Result<ClockMode> mode = clock_mode_from_setting(c.setting, c.may_set_clock);
+    ASSERT_EQ(mode.ok(), c.mode.has_value()) << shown;
+    if (c.mode) {
+      EXPECT_EQ(mode.value(), *c.mode) << shown;
+    } else {
+      EXPECT_NE(mode.reason().find("RODEV_EZAVU_CLOCK"), std::string::npos) << shown;
+      EXPECT_EQ(mode.reason().find('\n'), std::string::npos) << shown;
+    }
+  }
+}
+
+// A refused setting is named in the message with its unprintable bytes escaped, so the line
+// cannot move the cursor or change colours on the terminal it is written to.
+TEST(RealClock, RefusedSettingShownEscaped) {
+  const Result<ClockMode> mode = clock_mode_from_setting("pri\033[2Jvate\x7f", true);
+  ASSERT_FALSE(mode.ok());
+  EXPECT_EQ(mode.reason().find('\033'), std::string::npos) << mode.reason();
+  EXPECT_EQ(mode.reason().find('\x7f'), std::string::npos) << mode.reason();
+  EXPECT_NE(mode.reason().find("pri\\x1b[2Jvate"), std::string::npos) << mode.reason();
+}
+
+// This test process as root holds the privilege; a process that gave it up does not.
+TEST(RealClock, PrivilegeToSetTheClock) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to compare with";
+  EXPECT_TRUE(may_set_system_clock());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Drop the privilege from the effective set only.
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    ::syscall(SYS_capget, &header, data);
+    data[CAP_TO_INDEX(CAP_SYS_TIME)].effective &= ~CAP_TO_MASK(CAP_SYS_TIME);
+    ::syscall(SYS_capset, &header, data);
+    ::_exit(may_set_system_clock() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // In private mode a new time and date are what the clock reads from then on.
@@ -93,11 +156,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RealClock, SystemModeReadsTheMachineClock) {
   TimeZoneGuard zone("UTC");
   const auto clock = open_clock(ClockMode::system);
-  const std::time_t before = std::time(nullptr);
+  // time() reads a coarse clock that may lag the reading by a few milliseconds, enough to
+  // fall a second short; the bounds come from the clock the reading uses.
+  const auto seconds_now = [] {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<double>(now.tv_sec % 86400) + static_cast<double>(now.tv_nsec) / 1e9;
+  };
+  const double low = seconds_now() - 0.01;
   const ClockReading reading = clock->read();
-  const std::time_t after = std::time(nullptr);
-  const double low = static_cast<double>(before % 86400);
-  const double high = static_cast<double>(after % 86400) + 1;
+  const double high = seconds_now() + 0.01;
+  // (a binary32 of the seconds in a day is good to 4 ms either way)
   if (high > low) {  // not across midnight
     EXPECT_GE(seconds_of(reading), low);
     EXPECT_LE(seconds_of(reading), high);
