@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds, and runs every test: the unit tests and the real
-# terminal tests, then the unit tests again under AddressSanitizer and UBSan, then the fuzzers
+# Installs what the tests need, checks the sources' format, builds, and runs every test: the
+# unit tests and the real terminal tests, then the unit tests again under AddressSanitizer and UBSan, then the fuzzers
 # for a bounded time. Exits non-zero if anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -8,7 +8,10 @@ jobs=$(nproc)
 scripts/install_packages.sh cmake g++ make pkg-config clang libclang-rt-dev libncurses-dev \
   libasound2-dev libpulse-dev libasound2-plugins alsa-utils libgtest-dev libgmock-dev \
   tmux python3 tzdata pulseaudio pulseaudio-utils procps groff-base man-db dpkg-dev file faketime \
-  lintian git
+  lintian git clang-format-14
+
+echo "== format"
+scripts/format.sh --check
 
 echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODEV_WERROR=ON >/dev/null

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz_check.h"
 #include "core/run_menu.h"
+#include "fuzz_check.h"
 #include "support/program_fixture.h"
 
 namespace {

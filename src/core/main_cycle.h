@@ -2,8 +2,8 @@
 // routine it handed control to asks for something else.
 #pragma once
 
-#include "state/cycle_step.h"
 #include "core/program.h"
+#include "state/cycle_step.h"
 
 namespace rodev {
 

@@ -4,10 +4,10 @@
 
 #include "almanac/almanac.h"
 #include "almanac/almanac_tables.h"
-#include "state/clock_state.h"
 #include "platform/platform.h"
 #include "screen/console.h"
 #include "sound/tune_player.h"
+#include "state/clock_state.h"
 
 namespace rodev {
 

@@ -22,7 +22,8 @@ CycleStep run_menu(Program& program) {
       run_command_shell(program.console, program.sound, program.platform);
       return CycleStep::repaint;
     }
-    if (choice == 3 && enter_time_and_date(program.console, program.platform.clock, program.almanac)) {
+    if (choice == 3 &&
+        enter_time_and_date(program.console, program.platform.clock, program.almanac)) {
       return CycleStep::new_almanac;
     }
     if (choice == 4) {

@@ -1,8 +1,8 @@
 // The menu: five numbered commands, opened by any key but Escape at the clock face.
 #pragma once
 
-#include "state/cycle_step.h"
 #include "core/program.h"
+#include "state/cycle_step.h"
 
 namespace rodev {
 

@@ -20,8 +20,8 @@ void set_alarm(Console& console, ClockState& state) {
     console.set_colours(menu_foreground, menu_background);
     console.clear_screen();
     console.move_cursor(10, 5);
-    time_text = alarm_time_from_item(
-        console.prompt_and_read_item("Enter Alarm Time in this format, hh:mm, (Use 24-hour format): "));
+    time_text = alarm_time_from_item(console.prompt_and_read_item(
+        "Enter Alarm Time in this format, hh:mm, (Use 24-hour format): "));
     message = type_in_message_box(console);
   } while (message.size() > message_limit);
   state.alarm_time = std::move(time_text);

@@ -18,7 +18,9 @@ std::string without_blanks(std::string_view text) {
   return kept;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Value of `c` as a digit in `base` (8 or 16), or -1 when it is not one.
 int digit_value(char c, int base) {
@@ -87,7 +89,8 @@ double read_decimal_number(std::string_view text) {
                                  text[position] == 'D' || text[position] == 'd')) {
     std::size_t after = position + 1;
     std::string exponent = "e";
-    if (after < text.size() && (text[after] == '+' || text[after] == '-')) exponent += text[after++];
+    if (after < text.size() && (text[after] == '+' || text[after] == '-'))
+      exponent += text[after++];
     if (copy_digits(text, after, exponent) > 0) number += exponent;
   }
   double value = 0;

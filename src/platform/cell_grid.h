@@ -30,7 +30,7 @@ struct CellGrid {
 
   std::array<Cell, rows * columns> cells{};
   std::uint8_t border = 0;
-  int cursor_row = 1;     // where the cursor shows, when it shows
+  int cursor_row = 1;  // where the cursor shows, when it shows
   int cursor_column = 1;
   CursorShape cursor = CursorShape::hidden;
 
@@ -46,7 +46,8 @@ struct CellGrid {
   // The characters of one row as text (codes as bytes), for tests and dumps.
   std::string row_text(int row) const {
     std::string text;
-    for (int column = 1; column <= columns; ++column) text += static_cast<char>(at(row, column).code);
+    for (int column = 1; column <= columns; ++column)
+      text += static_cast<char>(at(row, column).code);
     return text;
   }
 };

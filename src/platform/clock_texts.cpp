@@ -8,7 +8,6 @@
 namespace rodev {
 namespace {
 
-
 // Splits ns since the epoch into whole seconds (rounded down) and the rest.
 void split(std::int64_t realtime_ns, std::time_t& seconds, std::int64_t& rest_ns) {
   seconds = static_cast<std::time_t>(realtime_ns / nanoseconds_per_second);
@@ -37,8 +36,10 @@ std::optional<std::int64_t> make_local(std::tm wanted, std::int64_t hundredths) 
       normalised.tm_sec != wanted.tm_sec) {
     return std::nullopt;
   }
-  // An hour that a daylight-saving change skips moves by an hour; that is the zone's answer, keep it.
-  return static_cast<std::int64_t>(seconds) * nanoseconds_per_second + hundredths * nanoseconds_per_hundredth;
+  // An hour that a daylight-saving change skips moves by an hour; that is the zone's answer, keep
+  // it.
+  return static_cast<std::int64_t>(seconds) * nanoseconds_per_second +
+         hundredths * nanoseconds_per_hundredth;
 }
 
 }  // namespace
@@ -70,8 +71,8 @@ ClockReading clock_reading_at(std::int64_t realtime_ns) {
   ClockReading reading;
   reading.time_text = time_text;
   reading.date_text = date_text;
-  const double since_midnight =
-      parts.tm_hour * 3600.0 + parts.tm_min * 60.0 + parts.tm_sec + static_cast<double>(rest_ns) / nanoseconds_per_second;
+  const double since_midnight = parts.tm_hour * 3600.0 + parts.tm_min * 60.0 + parts.tm_sec +
+                                static_cast<double>(rest_ns) / nanoseconds_per_second;
   reading.seconds_since_midnight = static_cast<float>(since_midnight);
   return reading;
 }
@@ -92,7 +93,8 @@ std::optional<std::int64_t> with_local_time(std::int64_t realtime_ns, int hours,
   return make_local(wanted, hundredths);
 }
 
-std::optional<std::int64_t> with_local_date(std::int64_t realtime_ns, int year, int month, int day) {
+std::optional<std::int64_t> with_local_date(std::int64_t realtime_ns, int year, int month,
+                                            int day) {
   if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
   std::time_t now;
   std::int64_t rest_ns;

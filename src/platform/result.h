@@ -21,7 +21,7 @@ struct Done {};
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : outcome_(std::move(value)) {}          // NOLINT: a value is a success
+  Result(T value) : outcome_(std::move(value)) {}            // NOLINT: a value is a success
   Result(Failure failure) : outcome_(std::move(failure)) {}  // NOLINT: as is a failure
 
   bool ok() const { return std::holds_alternative<T>(outcome_); }

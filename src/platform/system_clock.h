@@ -7,8 +7,9 @@ namespace rodev {
 
 // One reading of the clock, all fields from the same instant.
 struct ClockReading {
-  std::string time_text;   // hh:mm:ss, rounded to the nearest second; "24:00:00" in a day's last half second
-  std::string date_text;   // mm-dd-yyyy
+  std::string
+      time_text;  // hh:mm:ss, rounded to the nearest second; "24:00:00" in a day's last half second
+  std::string date_text;  // mm-dd-yyyy
   float seconds_since_midnight = 0;
 };
 

@@ -18,7 +18,8 @@ constexpr int wait_ticks_for_seconds(int seconds) {
 }
 
 // Monotonic instant (ns) at which a wait of `ticks` ticks that starts at `now_ns` ends.
-constexpr std::int64_t tick_wait_deadline_ns(std::int64_t origin_ns, std::int64_t now_ns, int ticks) {
+constexpr std::int64_t tick_wait_deadline_ns(std::int64_t origin_ns, std::int64_t now_ns,
+                                             int ticks) {
   const std::int64_t elapsed_pit = ns_to_pit(now_ns - origin_ns);
   const std::int64_t current_tick = elapsed_pit / system_clock_tick_pit;
   const std::int64_t end_tick = current_tick + ticks;

@@ -12,8 +12,8 @@
 
 #include "almanac/almanac.h"
 #include "almanac/almanac_tables.h"
-#include "state/colour_scheme.h"
 #include "screen/console.h"
+#include "state/colour_scheme.h"
 
 namespace rodev {
 

@@ -98,7 +98,9 @@ void Console::write_text(std::string_view text, bool end_line) {
   if (end_line) end_the_line();
 }
 
-void Console::write_number(float value, bool end_line) { write_text(format_number(value), end_line); }
+void Console::write_number(float value, bool end_line) {
+  write_text(format_number(value), end_line);
+}
 
 std::string Console::poll_key() {
   if (keys_.empty()) return std::string();

@@ -48,7 +48,8 @@ std::size_t Console::entry_capacity(const EntryPlace& place) const {
 void Console::show_entry(EntryPlace& place, const LineEdit& edit, std::size_t shown_length) {
   const std::size_t first_offset = static_cast<std::size_t>(place.first_column - 1);
   const int rows_below = static_cast<int>((first_offset + edit.text.size()) / CellGrid::columns);
-  while (place.first_row <= last_scrolling_row && place.first_row + rows_below > last_scrolling_row) {
+  while (place.first_row <= last_scrolling_row &&
+         place.first_row + rows_below > last_scrolling_row) {
     scroll_region();
     --place.first_row;
   }

@@ -5,7 +5,9 @@ namespace rodev {
 namespace {
 
 // True when `rest` holds nothing but blanks.
-bool only_blanks(std::string_view rest) { return rest.find_first_not_of(' ') == std::string_view::npos; }
+bool only_blanks(std::string_view rest) {
+  return rest.find_first_not_of(' ') == std::string_view::npos;
+}
 
 }  // namespace
 

@@ -110,9 +110,7 @@ EditResult apply_character_key(LineEdit& edit, char c, std::size_t capacity) {
   switch (c) {
     case keys::enter: edit.inserting = false; return EditResult::enter;
     case keys::ctrl_c: return EditResult::break_pressed;
-    case keys::escape:
-      edit = LineEdit{};
-      return EditResult::carry_on;
+    case keys::escape: edit = LineEdit{}; return EditResult::carry_on;
     case keys::backspace: remove_backward(edit); return EditResult::carry_on;
     case keys::tab: return put_tab(edit, capacity);
     default: break;

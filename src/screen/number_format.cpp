@@ -27,8 +27,8 @@ struct DecimalDigits {
 DecimalDigits rounded_digits(double magnitude) {
   // 120 digits after the first cover the longest exact expansion of a binary32 value.
   char buffer[160];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                     std::chars_format::scientific, 120);
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 120);
   const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
   const std::size_t e_at = text.find('e');
   DecimalDigits result;
@@ -37,7 +37,8 @@ DecimalDigits rounded_digits(double magnitude) {
   std::string kept = all.substr(0, significant_digits);
   if (all[significant_digits] >= '5') {
     int i = significant_digits - 1;
-    while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
+    while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9')
+      kept[static_cast<std::size_t>(i--)] = '0';
     if (i < 0) {
       kept.insert(kept.begin(), '1');
       kept.pop_back();
@@ -54,7 +55,8 @@ DecimalDigits rounded_digits(double magnitude) {
 // The digits with the point in its place: zeros fill up to the point, none before it below 1.
 std::string fixed_form(const DecimalDigits& d) {
   const int count = static_cast<int>(d.digits.size());
-  if (d.exponent < 0) return "." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+  if (d.exponent < 0)
+    return "." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
   const int before = d.exponent + 1;
   if (count <= before) return d.digits + std::string(static_cast<std::size_t>(before - count), '0');
   return d.digits.substr(0, static_cast<std::size_t>(before)) + "." +

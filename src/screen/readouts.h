@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "almanac/almanac.h"
-#include "state/clock_state.h"
 #include "screen/console.h"
+#include "state/clock_state.h"
 
 namespace rodev {
 

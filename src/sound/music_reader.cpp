@@ -122,8 +122,7 @@ void read_articulation(MusicCursor& cursor, MusicSettings& settings) {
 void read_command(MusicCursor& cursor, char command, MusicSettings& settings, ElementSink& sink) {
   if (command >= 'a' && command <= 'g') return read_letter_note(cursor, command, settings, sink);
   switch (command) {
-    case 'n':
-      return read_numbered_note(cursor, settings, sink);
+    case 'n': return read_numbered_note(cursor, settings, sink);
     case 'l':
       if (const auto n = cursor.number()) settings.note_length = std::clamp(*n, 1, 64);
       return;
@@ -138,16 +137,10 @@ void read_command(MusicCursor& cursor, char command, MusicSettings& settings, El
         queue_rest(sink, note_units(settings.tempo, std::clamp(*n, 1, 64)));
       }
       return;
-    case '<':
-      settings.octave = std::max(settings.octave - 1, 0);
-      return;
-    case '>':
-      settings.octave = std::min(settings.octave + 1, 6);
-      return;
-    case 'm':
-      return read_articulation(cursor, settings);
-    default:
-      return;  // not a command of the notation: skipped
+    case '<': settings.octave = std::max(settings.octave - 1, 0); return;
+    case '>': settings.octave = std::min(settings.octave + 1, 6); return;
+    case 'm': return read_articulation(cursor, settings);
+    default: return;  // not a command of the notation: skipped
   }
 }
 

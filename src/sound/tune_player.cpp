@@ -27,12 +27,9 @@ class QueueingSink final : public ElementSink {
   BellCue bell_of_next_note() {
     const bool first = notes_++ == 0;
     switch (bells_) {
-      case TuneBells::each_note:
-        return BellCue::in_bell_mode;
-      case TuneBells::first_note:
-        return first ? BellCue::in_bell_mode : BellCue::none;
-      case TuneBells::alarm:
-        return BellCue::always;
+      case TuneBells::each_note: return BellCue::in_bell_mode;
+      case TuneBells::first_note: return first ? BellCue::in_bell_mode : BellCue::none;
+      case TuneBells::alarm: return BellCue::always;
     }
     return BellCue::none;
   }

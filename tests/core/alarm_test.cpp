@@ -98,7 +98,8 @@ TEST(Alarm, FiresAgainTheNextDay) {
   clock.program.state.alarm_message = "Daily";
   std::vector<std::string> fired_at;
   clock.world().on_render = [&](const CellGrid& grid, std::int64_t) {
-    if (grid.at(20, 32).foreground == 30 && grid.row_text(20).find("MESSAGE: Daily") != std::string::npos &&
+    if (grid.at(20, 32).foreground == 30 &&
+        grid.row_text(20).find("MESSAGE: Daily") != std::string::npos &&
         (fired_at.empty() || fired_at.back() != clock.program.platform.clock.read().date_text)) {
       fired_at.push_back(clock.program.platform.clock.read().date_text);
     }

@@ -40,7 +40,8 @@ struct HeardChime {
 };
 
 std::ostream& operator<<(std::ostream& out, const HeardChime& chime) {
-  return out << "{" << static_cast<int>(chime.kind) << ", \"" << chime.time_box << "\", " << chime.strokes << "}";
+  return out << "{" << static_cast<int>(chime.kind) << ", \"" << chime.time_box << "\", "
+             << chime.strokes << "}";
 }
 
 struct FaultCase {
@@ -50,7 +51,7 @@ struct FaultCase {
   const char* step_when_shown;  // the time box at which the wall clock is stepped ("" for none)
   std::int64_t step_seconds;
   double run_seconds;
-  const char* shown_after_step;   // time box at the next poll after the step
+  const char* shown_after_step;    // time box at the next poll after the step
   std::vector<HeardChime> chimes;  // time boxes given without their last second digit and am/pm
   int minute_beeps;
   const char* last_date_box;
@@ -73,7 +74,8 @@ class FaultRun {
     world.on_render = [this, &c, &world](const CellGrid& grid, std::int64_t pit) {
       note_tunes(world);
       events_.drain(world);
-      renders.push_back({pit, time_box(grid), date_box(grid), clock_.program.platform.clock.read().time_text});
+      renders.push_back(
+          {pit, time_box(grid), date_box(grid), clock_.program.platform.clock.read().time_text});
       if (step_render < 0 && *c.step_when_shown != '\0' && time_box(grid) == c.step_when_shown) {
         step_render = static_cast<int>(renders.size()) - 1;
         world.step_wall_clock(c.step_seconds * 1'000'000'000);
@@ -132,7 +134,8 @@ class FaultRun {
       const RolloverReading reading = rollover_reading(e);
       if (chime_for_minute(reading.turned.minute()) != ChimeKind::unknown) at_a_quarter = true;
       const std::int64_t minute = reading.turned.epoch_second / 60;
-      if (std::find(minutes.begin(), minutes.end(), minute) == minutes.end()) minutes.push_back(minute);
+      if (std::find(minutes.begin(), minutes.end(), minute) == minutes.end())
+        minutes.push_back(minute);
     }
     return static_cast<int>(minutes.size());
   }
@@ -156,6 +159,7 @@ class FaultRun {
   SoundEvents events_;
 };
 
+// clang-format off
 const FaultCase fault_cases[] = {
     {"wall clock back an hour", "UTC", 2024, 3, 10, 10, 14, 30, "10:14:50 am", -3600, 80,
      "9:14:51 am", {{ChimeKind::quarter, "9:15:0", 0}}, 0, "Mar 10 2024"},
@@ -175,18 +179,21 @@ const FaultCase fault_cases[] = {
       {ChimeKind::three_quarter, "2:45:0", 0}, {ChimeKind::hour, "3:00:0", 3}},
      112, "Oct 27 2024"},
 };
+// clang-format on
 
 // Each wait lasts its 17 to 18 ticks of the 18.2 Hz grid on the monotonic clock, across any
 // step of the wall clock; only a wait for a tune may be longer or shorter.
 void expect_no_stretched_or_cut_wait(const FaultRun& run, const char* name) {
-  const std::int64_t shortest = 17 * system_clock_tick_pit, longest = 18 * system_clock_tick_pit + 2;
+  const std::int64_t shortest = 17 * system_clock_tick_pit,
+                     longest = 18 * system_clock_tick_pit + 2;
   int bad = 0;
   for (std::size_t i = 1; i < run.renders.size(); ++i) {
     const std::int64_t from = run.renders[i - 1].pit, to = run.renders[i].pit;
     // A wait whose condition already holds (room in the sound queue) renders and returns at once.
     const bool one_second = to == from || (to - from >= shortest && to - from <= longest);
     if (!one_second && !run.tune_between(from, to) && bad++ < 3) {
-      ADD_FAILURE() << name << ": a wait of " << (to - from) << " pit units from " << run.renders[i - 1].reading;
+      ADD_FAILURE() << name << ": a wait of " << (to - from) << " pit units from "
+                    << run.renders[i - 1].reading;
     }
   }
 }
@@ -205,7 +212,8 @@ TEST(ClockFaults, WaitsHoldAndTheFaceAndChimesFollowTheClock) {
       EXPECT_EQ(next_poll.date_box, c.last_date_box);
     }
     std::vector<HeardChime> heard = run.chimes();
-    for (HeardChime& chime : heard) chime.time_box = chime.time_box.substr(0, chime.time_box.size() - 4);
+    for (HeardChime& chime : heard)
+      chime.time_box = chime.time_box.substr(0, chime.time_box.size() - 4);
     EXPECT_EQ(heard, c.chimes);
     bool beep_at_a_quarter = true;
     EXPECT_EQ(run.beeped_minutes(beep_at_a_quarter), c.minute_beeps);
@@ -232,7 +240,8 @@ TEST(ClockFaults, TimeBoxReadsOnThroughTheJump) {
     const FaultRun run(fault_cases[c.fault]);
     std::vector<std::string> shown;
     for (const Render& r : run.renders) {
-      if (!r.time_box.empty() && (shown.empty() || shown.back() != r.time_box)) shown.push_back(r.time_box);
+      if (!r.time_box.empty() && (shown.empty() || shown.back() != r.time_box))
+        shown.push_back(r.time_box);
     }
     const auto at = std::search(shown.begin(), shown.end(), c.shown.begin(), c.shown.end());
     EXPECT_NE(at, shown.end()) << ::testing::PrintToString(shown);

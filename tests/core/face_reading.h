@@ -11,7 +11,8 @@ namespace rodev::testing {
 // `length` characters of `row` from `column`.
 inline std::string text_at(const CellGrid& grid, int row, int column, int length) {
   std::string text(static_cast<std::size_t>(length), ' ');
-  for (int i = 0; i < length; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>(grid.at(row, column + i).code);
+  for (int i = 0; i < length; ++i)
+    text[static_cast<std::size_t>(i)] = static_cast<char>(grid.at(row, column + i).code);
   return text;
 }
 
@@ -29,10 +30,14 @@ inline bool shows_face(const CellGrid& grid) {
 }
 
 // The time box ("10:15:00 am"); empty between a repaint and the first poll after it.
-inline std::string time_box(const CellGrid& grid) { return trimmed_text(grid, 3, 5, 12); }
+inline std::string time_box(const CellGrid& grid) {
+  return trimmed_text(grid, 3, 5, 12);
+}
 
 // The date box ("Dec 23 1992").
-inline std::string date_box(const CellGrid& grid) { return trimmed_text(grid, 3, 64, 11); }
+inline std::string date_box(const CellGrid& grid) {
+  return trimmed_text(grid, 3, 64, 11);
+}
 
 // The hour the time box shows (1..12), or 0 when it shows none.
 inline int shown_hour(const CellGrid& grid) {

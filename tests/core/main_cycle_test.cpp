@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/start_up.h"
-#include "screen/readouts.h"
 #include "platform/key_codes.h"
 #include "platform/time_units.h"
+#include "screen/readouts.h"
 #include "support/program_fixture.h"
 
 namespace rodev {
@@ -73,11 +73,11 @@ TEST(MainCycle, FirstFaceColours) {
   SimulatedProgram clock(2024, 3, 10, 10, 0, 0);
   clock.run_for(1.5);
   const CellGrid& screen = clock.screen();
-  EXPECT_EQ(screen.at(3, 5).background, 2);    // time box: readout colour
-  EXPECT_EQ(screen.at(3, 5).foreground, 15);   // text colour
-  EXPECT_EQ(screen.at(5, 18).background, 0);   // time box shadow
-  EXPECT_EQ(screen.at(3, 66).background, 2);   // date box
-  EXPECT_EQ(screen.at(20, 40).background, 12); // message box: panel colour
+  EXPECT_EQ(screen.at(3, 5).background, 2);     // time box: readout colour
+  EXPECT_EQ(screen.at(3, 5).foreground, 15);    // text colour
+  EXPECT_EQ(screen.at(5, 18).background, 0);    // time box shadow
+  EXPECT_EQ(screen.at(3, 66).background, 2);    // date box
+  EXPECT_EQ(screen.at(20, 40).background, 12);  // message box: panel colour
   EXPECT_EQ(clock.text_at(23, 10, 17), "Any key for MENU.");
   EXPECT_EQ(screen.at(23, 10).background, 1);  // status line on the screen colour
   EXPECT_EQ(clock.text_at(23, 59, 12), "ESC to quit.");
@@ -169,7 +169,7 @@ TEST(MainCycle, ShorterTimeTextLeavesNoLetterBehind) {
 // The quotation and its attribution stand centred on column 40, for odd and even lengths.
 TEST(MainCycle, QuotationCentredOnColumnForty) {
   struct Case {
-    float draw;         // the random value that picks the pair
+    float draw;  // the random value that picks the pair
     int quote_index;
   };
   const Case cases[] = {{0.0f, 1}, {0.0125f, 3}, {0.9999f, 199}, {0.5f, 101}};
@@ -205,7 +205,8 @@ TEST(MainCycle, MessageColumnByLength) {
     SimulatedProgram clock(2024, 3, 10, 10, 0, 0);
     clock.program.state.screen_message = std::string(static_cast<std::size_t>(c.length), 'x');
     clock.run_for(1.5);
-    EXPECT_EQ(clock.text_at(20, c.column, 9 + c.length), "MESSAGE: " + clock.program.state.screen_message)
+    EXPECT_EQ(clock.text_at(20, c.column, 9 + c.length),
+              "MESSAGE: " + clock.program.state.screen_message)
         << c.length;
     EXPECT_EQ(clock.text_at(20, c.column - 1, 1), " ") << c.length;
   }

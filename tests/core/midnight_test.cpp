@@ -24,11 +24,11 @@ using namespace std::chrono;
 
 // What one face render showed.
 struct ShownDay {
-  std::string date_box;     // "Jul 1 2026"
-  std::string weekday;      // "Wednesday"
+  std::string date_box;  // "Jul 1 2026"
+  std::string weekday;   // "Wednesday"
   int day_of_year = 0;
-  std::string quotation;    // row 20 of the quotation box, trimmed
-  std::string clock_date;   // the clock's own date text at the render
+  std::string quotation;   // row 20 of the quotation box, trimmed
+  std::string clock_date;  // the clock's own date text at the render
 };
 
 const std::array<const char*, 12> month_names = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -43,8 +43,8 @@ ShownDay expected_day(const year_month_day& date) {
   return {std::string(month_names[static_cast<unsigned>(date.month()) - 1]) + " " +
               std::to_string(static_cast<unsigned>(date.day())) + " " +
               std::to_string(static_cast<int>(date.year())),
-          weekday_names[weekday{days}.c_encoding()], static_cast<int>((days - january_first).count()) + 1,
-          "", ""};
+          weekday_names[weekday{days}.c_encoding()],
+          static_cast<int>((days - january_first).count()) + 1, "", ""};
 }
 
 // Whether the three calendar readings of `shown` belong to one real date.

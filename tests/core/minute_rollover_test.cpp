@@ -1,6 +1,8 @@
 // The minute rollover on the simulated platform: what it shows, which chime, beep or strokes it
 // sounds, what it appends at midnight and what it tells the main cycle, for the quarters, the
 // full hours and the switches.
+#include "core/minute_rollover.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "almanac/almanac_tables.h"
 #include "core/program.h"
 #include "screen/console.h"
-#include "core/minute_rollover.h"
 #include "sound/chimes.h"
 #include "sound/sound_test_support.h"
 
@@ -42,8 +43,8 @@ struct RolloverRig {
     const CycleStep step = minute_rollover(program);
     returned_pit = sim.world.now_pit();
     KeyBuffer ignored;
-    sim.terminal.wait(WaitRequest{std::nullopt, false, [this] { return !sim.world.player_running(); }},
-                      ignored);
+    sim.terminal.wait(
+        WaitRequest{std::nullopt, false, [this] { return !sim.world.player_running(); }}, ignored);
     return step;
   }
 
@@ -67,8 +68,8 @@ struct RolloverRig {
 
 const std::vector<unsigned> quarter_notes = {988, 880, 784, 587};
 const std::vector<unsigned> half_notes = {784, 988, 880, 587, 587, 880, 988, 784};
-const std::vector<unsigned> three_quarter_notes = {988, 784, 880, 587, 587, 880, 988, 784,
-                                                   988, 880, 784, 587};
+const std::vector<unsigned> three_quarter_notes = {988, 784, 880, 587, 587, 880,
+                                                   988, 784, 988, 880, 784, 587};
 const std::vector<unsigned> hour_notes = {784, 988, 880, 587, 587, 880, 988, 784,
                                           988, 784, 880, 587, 587, 880, 988, 784};
 
@@ -107,7 +108,8 @@ const std::vector<unsigned> tick = {130};
 INSTANTIATE_TEST_SUITE_P(
     Minutes, Rollover,
     ::testing::Values(
-        RolloverCase{"quarter", 10, 14, 58, false, false, CycleStep::repaint, join(tick, quarter_notes)},
+        RolloverCase{"quarter", 10, 14, 58, false, false, CycleStep::repaint,
+                     join(tick, quarter_notes)},
         RolloverCase{"half", 10, 29, 58, false, false, CycleStep::repaint, join(tick, half_notes)},
         RolloverCase{"three_quarter", 10, 44, 58, false, false, CycleStep::repaint,
                      join(tick, three_quarter_notes)},
@@ -142,7 +144,8 @@ TEST(StrikeHour, StrokesAndNoticeByHour) {
     rig.program.state.ticks_off = true;
     EXPECT_EQ(rig.roll(), CycleStep::new_almanac) << c.h;
     EXPECT_EQ(rig.tones(), join(hour_notes, strokes(c.strokes))) << c.h;
-    EXPECT_EQ(rig.program.state.screen_message, c.notice ? std::string(midnight_notice) : "") << c.h;
+    EXPECT_EQ(rig.program.state.screen_message, c.notice ? std::string(midnight_notice) : "")
+        << c.h;
   }
 }
 
@@ -156,7 +159,8 @@ TEST(StrikeHour, NoonSoundsWithoutABreak) {
   ASSERT_FALSE(changes.empty());
   // The chime was called one player tick before its first note.
   const std::int64_t call_pit = changes.front().pit - player_tick_pit;
-  const std::int64_t sound_ticks = (rig.sim.world.now_pit() - changes.front().pit) / player_tick_pit;
+  const std::int64_t sound_ticks =
+      (rig.sim.world.now_pit() - changes.front().pit) / player_tick_pit;
   EXPECT_EQ(ticks_to_ms(sound_ticks), 30758);
   EXPECT_EQ(ticks_to_ms((rig.returned_pit - call_pit) / player_tick_pit), 29989);
   // Nothing but the chime's and the strokes' own rests and gaps: 16 + 24 tones.
@@ -165,7 +169,7 @@ TEST(StrikeHour, NoonSoundsWithoutABreak) {
 
 // The notice goes onto a message of at most 40 characters and never makes it longer than 59.
 TEST(StrikeHour, MidnightNoticeByMessageLength) {
-  const std::vector<std::pair<std::size_t, bool>> cases = {{0, true}, {19, true}, {38, true},
+  const std::vector<std::pair<std::size_t, bool>> cases = {{0, true},  {19, true},  {38, true},
                                                            {40, true}, {41, false}, {57, false}};
   for (const auto& [length, appended] : cases) {
     RolloverRig rig(23, 59, 58, 200);

@@ -201,14 +201,16 @@ class MonthWatcher {
   // The program's almanac and the panel's moon age are those of this hour's reading.
   void check_almanac_renewed(const CellGrid& grid, const ClockReading& reading) {
     Almanac expected;
-    compute_almanac(expected, run_.program.tables, reading.date_text, reading.time_text.substr(0, 2) + ":00:00");
+    compute_almanac(expected, run_.program.tables, reading.date_text,
+                    reading.time_text.substr(0, 2) + ":00:00");
     const Almanac& shown = run_.program.almanac;
     if (shown.moon_age != expected.moon_age || shown.day_of_year != expected.day_of_year) {
       ++log.almanac_stale;
       log.fail("almanac not renewed by " + reading.date_text + " " + reading.time_text);
     }
     const AlmanacPanelLine age = almanac_panel_lines(expected, run_.program.tables)[4];
-    const std::string age_line = std::string(age.label) + format_number(*age.number) + std::string(age.text);
+    const std::string age_line =
+        std::string(age.label) + format_number(*age.number) + std::string(age.text);
     if (text_at(grid, 13, 25, static_cast<int>(age_line.size())) != age_line) ++log.panel_wrong;
   }
 
@@ -217,7 +219,8 @@ class MonthWatcher {
   void check_quotation_renewed(const ClockReading& reading) {
     const int hand_overs = log.hour_hand_overs - hand_overs_at_last_check_;
     const bool flipped = run_.program.state.quote_index != log.last_quote;
-    if (hand_overs < 1 || run_.random.draws != log.last_draws + hand_overs || flipped != (hand_overs % 2 == 1)) {
+    if (hand_overs < 1 || run_.random.draws != log.last_draws + hand_overs ||
+        flipped != (hand_overs % 2 == 1)) {
       ++log.quotation_stale;
       log.fail("no new quotation by " + reading.date_text + " " + reading.time_text);
     }
@@ -253,13 +256,17 @@ class MonthWatcher {
     const RolloverReading reading = rollover_reading(event);
     const LocalReading& turned = reading.turned;
     // The wait's deadline is rounded up to whole pit units, hence the slack of two.
-    if (turned.second() > 2 || reading.start_delay_pit > player_tick_pit + 2) ++log.misplaced_rollovers;
+    if (turned.second() > 2 || reading.start_delay_pit > player_tick_pit + 2)
+      ++log.misplaced_rollovers;
     if (chime != chime_for_minute(turned.minute())) {
       ++log.wrong_rollover_sound;
-      log.fail("wrong sound at minute " + std::to_string(turned.hour()) + ":" + std::to_string(turned.minute()));
+      log.fail("wrong sound at minute " + std::to_string(turned.hour()) + ":" +
+               std::to_string(turned.minute()));
     }
-    if (chime == ChimeKind::unknown) ++log.minute_beeps;
-    else ++log.chimes[static_cast<int>(chime)];
+    if (chime == ChimeKind::unknown)
+      ++log.minute_beeps;
+    else
+      ++log.chimes[static_cast<int>(chime)];
     count_in_sequence(turned.epoch_second / 60);
     last_read_before_turn_ = reading.before_turn;
     // The strokes count the hour the time box showed as the chime began.
@@ -273,9 +280,12 @@ class MonthWatcher {
   // Minutes follow each other; a minute comes twice only after a reading in its second 59.
   void count_in_sequence(std::int64_t minute) {
     if (log.last_rollover_minute >= 0 && minute != log.last_rollover_minute + 1) {
-      if (minute == log.last_rollover_minute && last_read_before_turn_) ++log.repeated_minutes;
-      else if (log.menu_since_rollover) ++log.sequence_breaks_at_menu;
-      else ++log.sequence_breaks_elsewhere;
+      if (minute == log.last_rollover_minute && last_read_before_turn_)
+        ++log.repeated_minutes;
+      else if (log.menu_since_rollover)
+        ++log.sequence_breaks_at_menu;
+      else
+        ++log.sequence_breaks_elsewhere;
     }
     log.last_rollover_minute = minute;
     log.menu_since_rollover = false;
@@ -286,7 +296,8 @@ class MonthWatcher {
     ++log.stroke_groups;
     if (event.notes != log.expected_strokes) {
       ++log.stroke_mismatches;
-      log.fail("strokes " + std::to_string(event.notes) + " for hour shown " + std::to_string(log.expected_strokes));
+      log.fail("strokes " + std::to_string(event.notes) + " for hour shown " +
+               std::to_string(log.expected_strokes));
     }
     if (event.notes == 12 && hour_read_ == 0) ++log.midnight_strokes_of_12;
     if (event.notes == 12 && hour_read_ == 12) ++log.noon_strokes_of_12;
@@ -413,7 +424,8 @@ TEST(SimulatedMonth, ThirtyDaysOfChimesAlarmsNoticesAndRepaints) {
   MonthRun run(local_instant_ns(2027, 12, 28, 10, 0, 0));
   SimWorld& world = run.sim.world;
   // 1 January 2028, 06:05:10 and 08:20:10: the alarm, then the date moved on.
-  open_menu_and_type(world, 3 * day_s + 20 * hour_s + 5 * 60 + 10, {"4\r", "7:30\r", alarm_message + "\r"});
+  open_menu_and_type(world, 3 * day_s + 20 * hour_s + 5 * 60 + 10,
+                     {"4\r", "7:30\r", alarm_message + "\r"});
   open_menu_and_type(world, 3 * day_s + 22 * hour_s + 20 * 60 + 10, {"3\r", "\r", "02/25/2028\r"});
   world.end_at_pit(seconds_to_pit(30 * day_s + 45));
   MonthWatcher watcher(run);
@@ -437,7 +449,8 @@ TEST(SimulatedMonth, ThirtyDaysOfChimesAlarmsNoticesAndRepaints) {
   expect_alarms(log);
   // Every repaint switched the scheme: one per rollover, one per alarm, one per menu visit.
   EXPECT_EQ(log.scheme_mismatches, 0);
-  EXPECT_EQ(log.scheme_switches, run_minutes + log.repeated_minutes + log.alarms_seen + log.menu_visits);
+  EXPECT_EQ(log.scheme_switches,
+            run_minutes + log.repeated_minutes + log.alarms_seen + log.menu_visits);
   // The almanac and the quotation were renewed every hour.
   EXPECT_GE(log.renewals_checked, run_hours - 1);
   EXPECT_EQ(log.almanac_stale, 0);

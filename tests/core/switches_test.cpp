@@ -13,10 +13,10 @@ TEST(Switches, FoundAnywhereInTheCommandText) {
     bool ticks_off;
   };
   const Case cases[] = {
-      {{}, false, false},          {{"nc"}, true, false},       {{"/NC"}, true, false},
-      {{"-NC"}, true, false},      {{"NCNT"}, true, true},      {{"nt", "Nc"}, true, true},
-      {{"SYNC"}, true, false},     {{"N", "C"}, false, false},  {{"N"}, false, false},
-      {{"  --xnt"}, false, true},  {{"hello"}, false, false},   {{"cn", "tn"}, false, false},
+      {{}, false, false},         {{"nc"}, true, false},      {{"/NC"}, true, false},
+      {{"-NC"}, true, false},     {{"NCNT"}, true, true},     {{"nt", "Nc"}, true, true},
+      {{"SYNC"}, true, false},    {{"N", "C"}, false, false}, {{"N"}, false, false},
+      {{"  --xnt"}, false, true}, {{"hello"}, false, false},  {{"cn", "tn"}, false, false},
   };
   for (const Case& c : cases) {
     ClockState state;

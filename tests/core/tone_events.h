@@ -29,9 +29,9 @@ enum class ChimeKind { unknown, quarter, half, three_quarter, hour };
 
 struct SoundEvent {
   SoundKind kind = SoundKind::other;
-  ToneOnset first;           // the group's first onset
+  ToneOnset first;              // the group's first onset
   std::int64_t second_pit = 0;  // the group's second onset (0 if none)
-  int notes = 0;             // onsets in the group (strokes: high c's only)
+  int notes = 0;                // onsets in the group (strokes: high c's only)
   ChimeKind chime = ChimeKind::unknown;
 };
 
@@ -52,7 +52,8 @@ class SoundEvents {
   void drain(SimWorld& world) {
     const std::int64_t wall_origin = world.realtime_ns() - pit_to_ns(world.now_pit());
     for (const ToneChange& change : world.tone_changes()) {
-      if (change.frequency_hz != 0) onset({change.pit, wall_origin + pit_to_ns(change.pit), change.frequency_hz});
+      if (change.frequency_hz != 0)
+        onset({change.pit, wall_origin + pit_to_ns(change.pit), change.frequency_hz});
     }
     world.clear_tone_changes();
   }
@@ -67,9 +68,14 @@ class SoundEvents {
     switch (hz) {
       case 130: return SoundKind::tick;
       case 1010: return SoundKind::minute_beep;
-      case 988: case 880: case 784: case 587: return SoundKind::chime;
-      case 523: case 262: return SoundKind::hour_strokes;
-      case 1047: case 1319: return SoundKind::alarm_tune;
+      case 988:
+      case 880:
+      case 784:
+      case 587: return SoundKind::chime;
+      case 523:
+      case 262: return SoundKind::hour_strokes;
+      case 1047:
+      case 1319: return SoundKind::alarm_tune;
       default: return SoundKind::other;
     }
   }
@@ -154,7 +160,7 @@ inline LocalReading read_local(std::int64_t wall_ns) {
 struct RolloverReading {
   LocalReading read;
   bool before_turn = false;
-  LocalReading turned;  // the minute the sound belongs to
+  LocalReading turned;               // the minute the sound belongs to
   std::int64_t start_delay_pit = 0;  // from the reading to the first note
 };
 

@@ -1,11 +1,12 @@
 // Command 4: the alarm time as stored for the poll's comparison, and the alarm message.
+#include "menu/alarm_setting.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "menu/alarm_setting.h"
 #include "menu_session.h"
 #include "menu_test_support.h"
 
@@ -17,7 +18,9 @@ struct AlarmCase {
   std::string stored;
 };
 
-void PrintTo(const AlarmCase& c, std::ostream* out) { *out << "\"" << c.typed << "\""; }
+void PrintTo(const AlarmCase& c, std::ostream* out) {
+  *out << "\"" << c.typed << "\"";
+}
 
 class AlarmTimeTest : public ::testing::TestWithParam<AlarmCase> {};
 
@@ -28,7 +31,8 @@ TEST_P(AlarmTimeTest, StoresTheTimeText) {
   const auto step = session.run({at_menu("4\r"), at_alarm_prompt(GetParam().typed + "\r"),
                                  at_message_box("Wake up, \"now\"\r")});
   EXPECT_EQ(step, CycleStep::repaint);
-  EXPECT_EQ(session.program().state.alarm_time, GetParam().stored) << "typed \"" << GetParam().typed << "\"";
+  EXPECT_EQ(session.program().state.alarm_time, GetParam().stored)
+      << "typed \"" << GetParam().typed << "\"";
   EXPECT_EQ(session.program().state.alarm_message, "Wake up, \"now\"");
   EXPECT_EQ(session.program().state.alarm_ringing, 1);  // left for the poll to manage
 }
@@ -58,7 +62,9 @@ TEST(AlarmSetting, PromptScreen) {
     }
   };
   EXPECT_EQ(session.run(script), CycleStep::repaint);
-  EXPECT_EQ(prompt_screen, screen_rows_with({{10, 5, "Enter Alarm Time in this format, hh:mm, (Use 24-hour format): ? "}}));
+  EXPECT_EQ(prompt_screen,
+            screen_rows_with(
+                {{10, 5, "Enter Alarm Time in this format, hh:mm, (Use 24-hour format): ? "}}));
   EXPECT_EQ(off_colour_cells, 0);
   EXPECT_EQ(session.program().state.alarm_time, "06:45:35");
 }
@@ -70,11 +76,13 @@ TEST(AlarmSetting, LongMessageAsksForTheTimeAgain) {
   session.simulated.world().on_render = [&](const CellGrid& grid, std::int64_t) {
     if (session.user->exchanges_done() == 3) second_prompt = screen_rows_of(grid);
   };
-  const auto step = session.run({at_menu("4\r"), at_alarm_prompt("7:30\r"),
-                                 at_message_box(std::string(61, 'm') + "\r"), at_alarm_prompt("8:15\r"),
-                                 at_message_box(std::string(60, 'n') + "\r")});
+  const auto step = session.run(
+      {at_menu("4\r"), at_alarm_prompt("7:30\r"), at_message_box(std::string(61, 'm') + "\r"),
+       at_alarm_prompt("8:15\r"), at_message_box(std::string(60, 'n') + "\r")});
   EXPECT_EQ(step, CycleStep::repaint);
-  EXPECT_EQ(second_prompt, screen_rows_with({{10, 5, "Enter Alarm Time in this format, hh:mm, (Use 24-hour format): ? "}}));
+  EXPECT_EQ(second_prompt,
+            screen_rows_with(
+                {{10, 5, "Enter Alarm Time in this format, hh:mm, (Use 24-hour format): ? "}}));
   EXPECT_EQ(session.program().state.alarm_time, "08:15:35");
   EXPECT_EQ(session.program().state.alarm_message, std::string(60, 'n'));
 }

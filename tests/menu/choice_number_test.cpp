@@ -1,11 +1,11 @@
 // The reading of the menu's choice line as a number.
+#include "menu/choice_number.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
 #include <string>
-
-#include "menu/choice_number.h"
 
 namespace rodev {
 namespace {
@@ -15,13 +15,16 @@ struct ChoiceCase {
   double number;
 };
 
-void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << "\"" << c.text << "\""; }
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+  *out << "\"" << c.text << "\"";
+}
 
 class ChoiceNumberTest : public ::testing::TestWithParam<ChoiceCase> {};
 
 // Every line reads as the number at its start, blanks anywhere skipped.
 TEST_P(ChoiceNumberTest, ReadsTheNumberAtTheStart) {
-  EXPECT_EQ(read_choice_number(GetParam().text), GetParam().number) << "text: \"" << GetParam().text << "\"";
+  EXPECT_EQ(read_choice_number(GetParam().text), GetParam().number)
+      << "text: \"" << GetParam().text << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,22 +42,24 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{".", 0}, ChoiceCase{"-", 0}, ChoiceCase{"+.e1", 0}, ChoiceCase{"1e-400", 0},
         ChoiceCase{"0012", 12},
         // hexadecimal and octal whole numbers
-        ChoiceCase{"&H5", 5}, ChoiceCase{"&h1f", 31}, ChoiceCase{"& H 1F", 31}, ChoiceCase{"&HFFg", 255},
-        ChoiceCase{"&H", 0}, ChoiceCase{"&O17", 15}, ChoiceCase{"&o17", 15}, ChoiceCase{"&17", 15},
-        ChoiceCase{"&18", 1}, ChoiceCase{"&O9", 0}, ChoiceCase{"&5.5", 5}, ChoiceCase{"&", 0},
-        ChoiceCase{"&X5", 0}, ChoiceCase{"-&H5", 0}, ChoiceCase{"&H5e1", 0x5e1}));
+        ChoiceCase{"&H5", 5}, ChoiceCase{"&h1f", 31}, ChoiceCase{"& H 1F", 31},
+        ChoiceCase{"&HFFg", 255}, ChoiceCase{"&H", 0}, ChoiceCase{"&O17", 15},
+        ChoiceCase{"&o17", 15}, ChoiceCase{"&17", 15}, ChoiceCase{"&18", 1}, ChoiceCase{"&O9", 0},
+        ChoiceCase{"&5.5", 5}, ChoiceCase{"&", 0}, ChoiceCase{"&X5", 0}, ChoiceCase{"-&H5", 0},
+        ChoiceCase{"&H5e1", 0x5e1}));
 
 // A number too large to hold is no choice: it reads as an infinity of its sign, whether the
 // size comes from the exponent or from the digits; one too small to hold reads as 0.
 TEST(ChoiceNumber, OutOfRangeNumbers) {
   const std::string many_digits = "1" + std::string(400, '0');
-  for (const std::string& huge : {std::string("1e400"), many_digits, many_digits + "e-10",
-                                  std::string("0.001e312")}) {
+  for (const std::string& huge :
+       {std::string("1e400"), many_digits, many_digits + "e-10", std::string("0.001e312")}) {
     EXPECT_TRUE(std::isinf(read_choice_number(huge))) << huge;
-    EXPECT_TRUE(std::isinf(read_choice_number("-" + huge)) && read_choice_number("-" + huge) < 0) << huge;
+    EXPECT_TRUE(std::isinf(read_choice_number("-" + huge)) && read_choice_number("-" + huge) < 0)
+        << huge;
   }
-  for (const std::string& tiny : {std::string("1e-400"), "0." + std::string(400, '0') + "1",
-                                  many_digits + "e-800"}) {
+  for (const std::string& tiny :
+       {std::string("1e-400"), "0." + std::string(400, '0') + "1", many_digits + "e-800"}) {
     EXPECT_EQ(read_choice_number(tiny), 0) << tiny;
   }
 }

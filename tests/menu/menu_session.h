@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "state/cycle_step.h"
 #include "core/run_menu.h"
 #include "menu_test_support.h"
 #include "scripted_user.h"
+#include "state/cycle_step.h"
 #include "support/program_fixture.h"
 
 namespace rodev::testing {

@@ -15,8 +15,9 @@ namespace rodev::testing {
 namespace {
 
 const std::vector<PlacedText> menu_texts = {
-    {8, 20, "Would you like to:"}, {10, 25, "1  Leave a Screen Message"}, {11, 25, "2  DOS Shell"},
-    {12, 25, "3  Enter New Time/Date"}, {13, 25, "4  Set Alarm"}, {14, 25, "5  Quit"},
+    {8, 20, "Would you like to:"}, {10, 25, "1  Leave a Screen Message"},
+    {11, 25, "2  DOS Shell"},      {12, 25, "3  Enter New Time/Date"},
+    {13, 25, "4  Set Alarm"},      {14, 25, "5  Quit"},
 };
 
 // Escape quits at once: nothing is drawn and no key is read.
@@ -56,7 +57,9 @@ struct DispatchCase {
   CycleStep result;
 };
 
-void PrintTo(const DispatchCase& c, std::ostream* out) { *out << "\"" << c.choice_line << "\""; }
+void PrintTo(const DispatchCase& c, std::ostream* out) {
+  *out << "\"" << c.choice_line << "\"";
+}
 
 class MenuDispatchTest : public ::testing::TestWithParam<DispatchCase> {};
 
@@ -93,7 +96,9 @@ struct QuitCase {
   std::string choice_line;
 };
 
-void PrintTo(const QuitCase& c, std::ostream* out) { *out << "\"" << c.choice_line << "\""; }
+void PrintTo(const QuitCase& c, std::ostream* out) {
+  *out << "\"" << c.choice_line << "\"";
+}
 
 class MenuQuitTest : public ::testing::TestWithParam<QuitCase> {};
 

@@ -18,8 +18,8 @@ struct PlacedText {
 inline std::vector<std::string> screen_rows_with(const std::vector<PlacedText>& texts) {
   std::vector<std::string> rows(CellGrid::rows, std::string(CellGrid::columns, ' '));
   for (const PlacedText& placed : texts) {
-    rows[static_cast<std::size_t>(placed.row - 1)].replace(static_cast<std::size_t>(placed.column - 1),
-                                                           placed.text.size(), placed.text);
+    rows[static_cast<std::size_t>(placed.row - 1)].replace(
+        static_cast<std::size_t>(placed.column - 1), placed.text.size(), placed.text);
   }
   return rows;
 }

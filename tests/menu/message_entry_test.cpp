@@ -17,7 +17,9 @@ struct MessageCase {
   std::string stored;
 };
 
-void PrintTo(const MessageCase& c, std::ostream* out) { *out << "\"" << c.typed << "\""; }
+void PrintTo(const MessageCase& c, std::ostream* out) {
+  *out << "\"" << c.typed << "\"";
+}
 
 class MessageEntryTest : public ::testing::TestWithParam<MessageCase> {};
 
@@ -26,7 +28,8 @@ TEST_P(MessageEntryTest, StoresTheLineAsTyped) {
   MenuSession session;
   session.program().state.screen_message = "an older message";
   session.program().state.alarm_ringing = 1;
-  EXPECT_EQ(session.run({at_menu("1\r"), at_message_box(GetParam().typed + "\r")}), CycleStep::repaint);
+  EXPECT_EQ(session.run({at_menu("1\r"), at_message_box(GetParam().typed + "\r")}),
+            CycleStep::repaint);
   EXPECT_EQ(session.program().state.screen_message, GetParam().stored);
   EXPECT_EQ(session.program().state.alarm_ringing, 0);
 }
@@ -41,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A line longer than 60 characters, blanks counted, brings back the empty box.
 TEST(MessageEntry, LongerThanSixtyIsAskedAgain) {
-  for (const std::string& too_long : {std::string(61, 'y'), std::string(60, 'y') + " ", std::string(200, 'z')}) {
+  for (const std::string& too_long :
+       {std::string(61, 'y'), std::string(60, 'y') + " ", std::string(200, 'z')}) {
     MenuSession session;
     std::vector<std::string> second_box;  // the last screen before the user typed again
     std::vector<Exchange> script = {at_menu("1\r"), at_message_box(too_long + "\r"),
@@ -81,7 +85,9 @@ TEST(MessageEntry, BoxAndShadowColours) {
     EXPECT_EQ(colours(9, column), "14 on 1") << column;
     EXPECT_EQ(colours(10, column), in_box ? "0 on 12" : "14 on 1") << column;
     for (int row : {11, 12}) {
-      EXPECT_EQ(colours(row, column), in_box ? "0 on 12" : in_side_shadow ? "0 on 0" : "14 on 1")
+      EXPECT_EQ(colours(row, column), in_box           ? "0 on 12"
+                                      : in_side_shadow ? "0 on 0"
+                                                       : "14 on 1")
           << row << "," << column;
     }
     EXPECT_EQ(colours(13, column), in_low_shadow ? "0 on 0" : "14 on 1") << column;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/sim_platform.h"
 #include "platform/cell_grid.h"
+#include "platform/sim/sim_platform.h"
 #include "support/program_fixture.h"
 
 namespace rodev::testing {
@@ -21,8 +21,8 @@ namespace rodev::testing {
 struct Exchange {
   int row;
   int column;
-  std::string shown;   // text that must stand at row, column
-  std::string reply;   // keys typed in answer ("\r" is Enter); may be empty
+  std::string shown;  // text that must stand at row, column
+  std::string reply;  // keys typed in answer ("\r" is Enter); may be empty
   double delay_seconds = 0;
 };
 
@@ -47,9 +47,11 @@ class ScriptedUser {
     out << "exchanges done: " << next_ << " of " << script_.size() << "\n";
     if (!finished()) {
       const Exchange& wanted = script_[next_];
-      out << "waiting for \"" << wanted.shown << "\" at " << wanted.row << "," << wanted.column << "\n";
+      out << "waiting for \"" << wanted.shown << "\" at " << wanted.row << "," << wanted.column
+          << "\n";
     }
-    for (int row = 1; row <= CellGrid::rows; ++row) out << "|" << simulated_.screen().row_text(row) << "|\n";
+    for (int row = 1; row <= CellGrid::rows; ++row)
+      out << "|" << simulated_.screen().row_text(row) << "|\n";
     return out.str();
   }
 
@@ -76,7 +78,9 @@ class ScriptedUser {
 };
 
 // The screens the menu's commands start from, as the user recognises them.
-inline Exchange at_menu(std::string reply) { return {8, 20, "Would you like to:", std::move(reply)}; }
+inline Exchange at_menu(std::string reply) {
+  return {8, 20, "Would you like to:", std::move(reply)};
+}
 inline Exchange at_message_box(std::string reply) {
   return {9, 10, "Type Message in box:", std::move(reply)};
 }
@@ -87,10 +91,12 @@ inline Exchange at_date_prompt(std::string reply) {
   return {11, 25, "Enter new date (mm/dd/yy): ? ", std::move(reply)};
 }
 inline Exchange at_recovery(std::string reply = "", double delay_seconds = 0) {
-  return {10, 20, "Improper entry of time or date; please re-try.", std::move(reply), delay_seconds};
+  return {10, 20, "Improper entry of time or date; please re-try.", std::move(reply),
+          delay_seconds};
 }
 inline Exchange at_alarm_prompt(std::string reply) {
-  return {10, 5, "Enter Alarm Time in this format, hh:mm, (Use 24-hour format): ? ", std::move(reply)};
+  return {10, 5, "Enter Alarm Time in this format, hh:mm, (Use 24-hour format): ? ",
+          std::move(reply)};
 }
 
 }  // namespace rodev::testing

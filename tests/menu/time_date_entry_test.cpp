@@ -1,11 +1,12 @@
 // Command 3: the new time and date set on the simulated clock, and the recovery screen.
+#include "menu/time_date_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "menu/time_date_entry.h"
 #include "menu_session.h"
 #include "menu_test_support.h"
 #include "platform/time_units.h"
@@ -90,11 +91,14 @@ TEST(TimeDateRecovery, ScreenAndThreeSecondPause) {
   MenuSession session;
   std::vector<std::string> recovery_screen;
   session.simulated.world().on_render = [&](const CellGrid& grid, std::int64_t) {
-    if (grid.row_text(10).find("Improper entry") != std::string::npos) recovery_screen = screen_rows_of(grid);
+    if (grid.row_text(10).find("Improper entry") != std::string::npos)
+      recovery_screen = screen_rows_of(grid);
   };
-  const auto step = session.run({at_menu("3\r"), at_time_prompt("99\r"), at_recovery(), at_menu("5\r")});
+  const auto step =
+      session.run({at_menu("3\r"), at_time_prompt("99\r"), at_recovery(), at_menu("5\r")});
   EXPECT_EQ(step, CycleStep::quit);
-  EXPECT_EQ(recovery_screen, screen_rows_with({{10, 20, "Improper entry of time or date; please re-try."}}));
+  EXPECT_EQ(recovery_screen,
+            screen_rows_with({{10, 20, "Improper entry of time or date; please re-try."}}));
   // 3 seconds are 55 ticks of 18.2 Hz, counted on the tick grid: 54 to 55 ticks.
   const std::int64_t pause = session.user->seen_at(3) - session.user->seen_at(2);
   EXPECT_GE(pause, 54 * system_clock_tick_pit);
@@ -115,10 +119,10 @@ TEST(TimeDateRecovery, KeyEndsThePauseAndIsTheFirstChoiceKey) {
 // The recovery works the same at every refusal of a run.
 TEST(TimeDateRecovery, RepeatsAtEveryRefusal) {
   MenuSession session;
-  const auto step = session.run({at_menu("3\r"), at_time_prompt("99\r"), at_recovery(),
-                                 at_menu("3\r"), at_time_prompt("\r"), at_date_prompt("0/0/0\r"),
-                                 at_recovery(), at_menu("3\r"), at_time_prompt("7\r"),
-                                 at_date_prompt("\r")});
+  const auto step =
+      session.run({at_menu("3\r"), at_time_prompt("99\r"), at_recovery(), at_menu("3\r"),
+                   at_time_prompt("\r"), at_date_prompt("0/0/0\r"), at_recovery(), at_menu("3\r"),
+                   at_time_prompt("7\r"), at_date_prompt("\r")});
   EXPECT_EQ(step, CycleStep::new_almanac);
   EXPECT_EQ(session.clock_now().time_text.substr(0, 5), "07:00");
 }

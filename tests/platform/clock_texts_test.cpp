@@ -28,8 +28,8 @@ TEST(ClockTexts, RoundsToTheNearestSecond) {
       {23, 59, 59, 499, "23:59:59", "03-10-2024"}, {0, 0, 0, 0, "00:00:00", "03-10-2024"},
   };
   for (const Case& c : cases) {
-    const ClockReading reading =
-        clock_reading_at(local_instant_ns(2024, 3, 10, c.hours, c.minutes, c.seconds, c.milliseconds));
+    const ClockReading reading = clock_reading_at(
+        local_instant_ns(2024, 3, 10, c.hours, c.minutes, c.seconds, c.milliseconds));
     EXPECT_EQ(reading.time_text, c.time_text);
     EXPECT_EQ(reading.date_text, c.date_text);
   }
@@ -57,10 +57,11 @@ TEST(ClockTexts, SettingRefusesImpossibleValues) {
   EXPECT_TRUE(with_local_date(now, 1980, 1, 1));
   const struct {
     int year, month, day;
-  } refused_dates[] = {{2023, 2, 29}, {2024, 4, 31}, {2024, 13, 1}, {2024, 0, 1},
-                       {2024, 1, 0},  {1979, 12, 31}, {2100, 1, 1}, {1905, 12, 25}};
+  } refused_dates[] = {{2023, 2, 29}, {2024, 4, 31},  {2024, 13, 1}, {2024, 0, 1},
+                       {2024, 1, 0},  {1979, 12, 31}, {2100, 1, 1},  {1905, 12, 25}};
   for (const auto& d : refused_dates) {
-    EXPECT_FALSE(with_local_date(now, d.year, d.month, d.day)) << d.year << "-" << d.month << "-" << d.day;
+    EXPECT_FALSE(with_local_date(now, d.year, d.month, d.day))
+        << d.year << "-" << d.month << "-" << d.day;
   }
   EXPECT_FALSE(with_local_time(now, 24, 0, 0, 0));
   EXPECT_FALSE(with_local_time(now, 23, 60, 0, 0));

@@ -9,9 +9,9 @@
 
 #include "almanac/almanac.h"
 #include "almanac/almanac_tables.h"
-#include "state/colour_scheme.h"
 #include "platform/sim/sim_platform.h"
 #include "screen/console.h"
+#include "state/colour_scheme.h"
 
 namespace rodev {
 namespace {

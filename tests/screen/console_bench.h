@@ -21,15 +21,15 @@ namespace rodev::testing {
 // The key texts that `script` stands for.
 inline std::vector<std::string> key_texts(const std::string& script) {
   static const std::map<std::string, std::string> named = {
-      {"left", keys::scan(keys::left)},       {"right", keys::scan(keys::right)},
-      {"home", keys::scan(keys::home)},       {"end", keys::scan(keys::end)},
-      {"ins", keys::scan(keys::insert)},      {"del", keys::scan(keys::del)},
-      {"cl", keys::scan(keys::ctrl_left)},    {"cr", keys::scan(keys::ctrl_right)},
-      {"ce", keys::scan(keys::ctrl_end)},     {"up", keys::scan(keys::up)},
-      {"down", keys::scan(keys::down)},       {"pgup", keys::scan(keys::page_up)},
-      {"pgdn", keys::scan(keys::page_down)},  {"f1", keys::scan(keys::f1)},
-      {"f10", keys::scan(keys::f10)},         {"bs", keys::character(keys::backspace)},
-      {"tab", keys::character(keys::tab)},    {"esc", keys::character(keys::escape)},
+      {"left", keys::scan(keys::left)},        {"right", keys::scan(keys::right)},
+      {"home", keys::scan(keys::home)},        {"end", keys::scan(keys::end)},
+      {"ins", keys::scan(keys::insert)},       {"del", keys::scan(keys::del)},
+      {"cl", keys::scan(keys::ctrl_left)},     {"cr", keys::scan(keys::ctrl_right)},
+      {"ce", keys::scan(keys::ctrl_end)},      {"up", keys::scan(keys::up)},
+      {"down", keys::scan(keys::down)},        {"pgup", keys::scan(keys::page_up)},
+      {"pgdn", keys::scan(keys::page_down)},   {"f1", keys::scan(keys::f1)},
+      {"f10", keys::scan(keys::f10)},          {"bs", keys::character(keys::backspace)},
+      {"tab", keys::character(keys::tab)},     {"esc", keys::character(keys::escape)},
       {"enter", keys::character(keys::enter)}, {"^c", keys::character(keys::ctrl_c)},
       {"^a", std::string(1, '\x01')},
   };
@@ -66,7 +66,7 @@ struct ConsoleBench {
   // Text of `length` cells of `row` from `column`.
   std::string text_at(int row, int column, int length) const {
     return console.cells().row_text(row).substr(static_cast<std::size_t>(column - 1),
-                                                 static_cast<std::size_t>(length));
+                                                static_cast<std::size_t>(length));
   }
   // Fills every row with its own letter (row 1 'A', row 2 'B', ...) in colours 7 on 0.
   void fill_rows_with_letters() {

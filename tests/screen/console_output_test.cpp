@@ -41,6 +41,7 @@ TEST_P(WriteRules, CursorEndsWhereTheRulesSay) {
 
 const std::string eleven = "abcdefghijk";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Console, WriteRules,
     ::testing::Values(
@@ -67,6 +68,7 @@ TEST(ConsoleOutput, ItemTooLongForTheRowStartsOnTheNext) {
   bench.console.move_cursor(5, 70);
   bench.console.write_text("abcdefghijkl", false);
   EXPECT_EQ(bench.text_at(5, 70, 11), std::string(11, ' '));
+  // clang-format on
   EXPECT_EQ(bench.text_at(6, 1, 13), "abcdefghijkl ");
 }
 
@@ -158,8 +160,9 @@ TEST(ConsoleOutput, OutOfRangeArgumentsAreClamped) {
   EXPECT_EQ(bench.console.foreground(), 0);
   EXPECT_EQ(bench.console.background(), 0);
   EXPECT_EQ(bench.console.cells().border, 0);
-  const struct { int row, column, want_row, want_column; } moves[] = {
-      {0, 0, 1, 1}, {26, 81, 25, 80}, {-5, 40, 1, 40}, {12, 200, 12, 80}};
+  const struct {
+    int row, column, want_row, want_column;
+  } moves[] = {{0, 0, 1, 1}, {26, 81, 25, 80}, {-5, 40, 1, 40}, {12, 200, 12, 80}};
   for (const auto& m : moves) {
     bench.console.move_cursor(m.row, m.column);
     EXPECT_EQ(bench.console.cursor_row(), m.want_row);

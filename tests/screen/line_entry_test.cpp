@@ -41,8 +41,7 @@ const std::string eight_blanks(8, ' ');
 INSTANTIATE_TEST_SUITE_P(
     Console, LineEditing,
     ::testing::Values(
-        EditCase{"plain", "hello<enter>", "hello"},
-        EditCase{"empty", "<enter>", ""},
+        EditCase{"plain", "hello<enter>", "hello"}, EditCase{"empty", "<enter>", ""},
         EditCase{"blanks_kept", "  a  <enter>", "  a  "},
         EditCase{"overwrite_by_default", "abc<home>X<enter>", "Xbc"},
         EditCase{"insert_mode", "abc<home><ins>X<enter>", "Xabc"},
@@ -280,14 +279,17 @@ TEST(LineEntryScreen, RandomEditingKeepsScreenAndTextTogether) {
   const std::vector<std::string> alphabet = testing::key_texts(
       "ab1 ,<left><right><home><end><ins><del><bs><tab><esc><cl><cr><ce><up><pgup><^a>");
   std::mt19937 random(20240601);
-  const struct { int row, column; } starts[] = {{1, 1}, {10, 40}, {22, 79}, {24, 1}, {24, 80}, {23, 60}};
+  const struct {
+    int row, column;
+  } starts[] = {{1, 1}, {10, 40}, {22, 79}, {24, 1}, {24, 80}, {23, 60}};
   for (int round = 0; round < 300; ++round) {
     const auto start = starts[static_cast<std::size_t>(round) % std::size(starts)];
     ConsoleBench bench;
     bench.fill_rows_with_letters();
     bench.console.move_cursor(start.row, start.column);
     const int count = static_cast<int>(random() % 400);
-    for (int i = 0; i < count; ++i) bench.console.keyboard().push_back(alphabet[random() % alphabet.size()]);
+    for (int i = 0; i < count; ++i)
+      bench.console.keyboard().push_back(alphabet[random() % alphabet.size()]);
     bench.console.keyboard().push_back(keys::character(keys::enter));
     const std::string text = bench.console.read_line();
     ASSERT_LE(text.size(), 255u);
@@ -295,7 +297,8 @@ TEST(LineEntryScreen, RandomEditingKeepsScreenAndTextTogether) {
     ASSERT_EQ(bench.console.cursor_column(), 1);
     if (text.empty()) continue;
     const int last = (start.column - 1 + static_cast<int>(text.size()) - 1) % CellGrid::columns + 1;
-    EXPECT_EQ(text_ending_at(bench.console.cells(), row - 1, last, text.size()), text) << "round " << round;
+    EXPECT_EQ(text_ending_at(bench.console.cells(), row - 1, last, text.size()), text)
+        << "round " << round;
     EXPECT_EQ(bench.console.cells().row_text(25), std::string(80, 'Y')) << "round " << round;
   }
 }

@@ -1,12 +1,13 @@
 // The music notation read into queue elements: pitches, lengths, settings that carry over,
 // and texts outside the notation that must be read safely.
+#include "sound/music_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "sound/music_reader.h"
 #include "sound/music_timing.h"
 
 namespace rodev {
@@ -103,8 +104,8 @@ TEST(Settings, CarryOverAndLimits) {
     int octave;
   };
   const std::vector<Case> cases = {
-      {"l32o3cl3<cn0", 3, 2}, {"o0<", 4, 0},  {"o0<<c", 4, 0}, {"o6>", 4, 6},
-      {"L3 O3", 3, 3},        {"l0", 1, 4},   {"l99o9", 64, 6}, {"l o", 4, 4},
+      {"l32o3cl3<cn0", 3, 2}, {"o0<", 4, 0},          {"o0<<c", 4, 0},  {"o6>", 4, 6},
+      {"L3 O3", 3, 3},        {"l0", 1, 4},           {"l99o9", 64, 6}, {"l o", 4, 4},
       {"l\t1\t6", 16, 4},     {"o99999999999", 4, 6},
   };
   for (const Case& c : cases) {
@@ -188,8 +189,8 @@ TEST(Reading, ArbitraryTextIsSafe) {
 // sound_tone's duration in system clock ticks turned into player ticks.
 TEST(ToneDuration, RoundingAndLimits) {
   const std::vector<std::pair<float, int>> cases = {
-      {0.1f, 3}, {0.5f, 16}, {0.01f, 0}, {0.0f, 0}, {-2.0f, 0}, {0.0227f, 0},
-      {0.023f, 1}, {1.0f, 33}, {2978.0f, 65535}, {1e9f, 65535}};
+      {0.1f, 3},    {0.5f, 16},  {0.01f, 0}, {0.0f, 0},        {-2.0f, 0},
+      {0.0227f, 0}, {0.023f, 1}, {1.0f, 33}, {2978.0f, 65535}, {1e9f, 65535}};
   for (const auto& [duration, ticks] : cases) {
     EXPECT_EQ(tone_ticks_for_duration(duration), ticks) << duration;
   }

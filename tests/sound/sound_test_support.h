@@ -25,7 +25,8 @@ inline void PrintTo(const ToneRun& run, std::ostream* out) {
 }
 
 // Consecutive tone changes as runs, from the first change to `end_pit`.
-inline std::vector<ToneRun> tone_runs(const std::vector<ToneChange>& changes, std::int64_t end_pit) {
+inline std::vector<ToneRun> tone_runs(const std::vector<ToneChange>& changes,
+                                      std::int64_t end_pit) {
   std::vector<ToneRun> runs;
   for (std::size_t i = 0; i < changes.size(); ++i) {
     const std::int64_t until = i + 1 < changes.size() ? changes[i + 1].pit : end_pit;
@@ -53,8 +54,8 @@ struct SoundRig {
   // Lets virtual time run until the player has stopped by itself.
   void run_until_idle() {
     KeyBuffer ignored;
-    sim.terminal.wait(WaitRequest{std::nullopt, false, [this] { return !sim.world.player_running(); }},
-                      ignored);
+    sim.terminal.wait(
+        WaitRequest{std::nullopt, false, [this] { return !sim.world.player_running(); }}, ignored);
   }
   // Lets virtual time run until `pit`.
   void run_until_pit(std::int64_t pit) {

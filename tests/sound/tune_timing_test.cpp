@@ -58,6 +58,7 @@ TEST_P(TuneTiming, NotesAndMoments) {
   EXPECT_EQ(notes, c.notes);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ClockTunes, TuneTiming,
     ::testing::Values(
@@ -77,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         TuneCase{"alarm_after_a_stroke", hour_stroke, alarm_tune,
                  {1047, 1319, 1047, 1319, 1047, 1319, 1047, 1319}, 348, 5451, 4686}),
     [](const auto& test_info) { return std::string(test_info.param.name); });
+// clang-format on
 
 // The quarter chime, element by element: tone, gap, and the closing rest after the last gap.
 TEST(TuneShape, QuarterChimeRunsOfToneAndSilence) {
@@ -155,12 +157,12 @@ TEST_P(ToneTiming, SoundsForItsTicksAndReturnsAtOnce) {
   EXPECT_EQ(tone_runs(rig.sim.world.tone_changes(), rig.sim.world.now_pit()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tones, ToneTiming,
-                         ::testing::Values(ToneCase{tick_tone.frequency_hz, tick_tone.duration, 3},
-                                           ToneCase{minute_beep.frequency_hz, minute_beep.duration, 16},
-                                           ToneCase{440, 0.01f, 0}, ToneCase{440, 0.0227f, 0},
-                                           ToneCase{440, 0.023f, 1}, ToneCase{440, 1.0f, 33},
-                                           ToneCase{440, -1.0f, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Tones, ToneTiming,
+    ::testing::Values(ToneCase{tick_tone.frequency_hz, tick_tone.duration, 3},
+                      ToneCase{minute_beep.frequency_hz, minute_beep.duration, 16},
+                      ToneCase{440, 0.01f, 0}, ToneCase{440, 0.0227f, 0}, ToneCase{440, 0.023f, 1},
+                      ToneCase{440, 1.0f, 33}, ToneCase{440, -1.0f, 0}));
 
 // Called during a tune's tail, a tone waits for the last rest to be about to start, then sounds
 // right after it.
@@ -197,7 +199,8 @@ TEST(StopSound, SilencesAndKeepsSettings) {
   rig.sim.world.clear_tone_changes();
   rig.player.play_music("c");
   rig.run_until_idle();
-  const std::vector<ToneRun> expected = {{262, units_to_ticks(7 * 100 / 8)}, {0, units_to_ticks(100 / 8)}};
+  const std::vector<ToneRun> expected = {{262, units_to_ticks(7 * 100 / 8)},
+                                         {0, units_to_ticks(100 / 8)}};
   EXPECT_EQ(tone_runs(rig.sim.world.tone_changes(), rig.sim.world.now_pit()), expected);
 }
 
@@ -219,7 +222,8 @@ TEST(LongTune, PlaysEveryNoteInOrder) {
   const char letters[] = "cdefgab";
   for (int i = 0; i < 150; ++i) {
     tune += letters[i % 7];
-    expected.push_back(static_cast<unsigned>(note_frequency(4, letter_semitones[static_cast<std::size_t>(letters[i % 7] - 'a')])));
+    expected.push_back(static_cast<unsigned>(
+        note_frequency(4, letter_semitones[static_cast<std::size_t>(letters[i % 7] - 'a')])));
   }
   rig.player.play_music(tune);
   EXPECT_LE(rig.player.counters().queued, SoundQueue::capacity);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "almanac/almanac_tables.h"
-#include "core/start_up.h"
 #include "core/program.h"
+#include "core/start_up.h"
 #include "platform/sim/sim_platform.h"
 #include "screen/console.h"
 #include "sound/tune_player.h"
@@ -43,7 +43,7 @@ struct SimulatedProgram {
   // Text of `length` cells of `row` from `column`.
   std::string text_at(int row, int column, int length) const {
     return screen().row_text(row).substr(static_cast<std::size_t>(column - 1),
-                                          static_cast<std::size_t>(length));
+                                         static_cast<std::size_t>(length));
   }
 
   TimeZoneGuard zone_guard;

@@ -33,30 +33,18 @@ std::array<int, 3> numbers_of(std::string_view parameters) {
 // The key that a final byte names on its own (cursor keys, Home, End, F1 to F4).
 std::optional<PcKey> key_of_final(char final_byte) {
   switch (final_byte) {
-    case 'A':
-      return PcKey::up;
-    case 'B':
-      return PcKey::down;
-    case 'C':
-      return PcKey::right;
-    case 'D':
-      return PcKey::left;
-    case 'H':
-      return PcKey::home;
-    case 'F':
-      return PcKey::end;
-    case 'E':
-      return PcKey::keypad_centre;
-    case 'P':
-      return PcKey::f1;
-    case 'Q':
-      return PcKey::f2;
-    case 'R':
-      return PcKey::f3;
-    case 'S':
-      return PcKey::f4;
-    default:
-      return std::nullopt;
+    case 'A': return PcKey::up;
+    case 'B': return PcKey::down;
+    case 'C': return PcKey::right;
+    case 'D': return PcKey::left;
+    case 'H': return PcKey::home;
+    case 'F': return PcKey::end;
+    case 'E': return PcKey::keypad_centre;
+    case 'P': return PcKey::f1;
+    case 'Q': return PcKey::f2;
+    case 'R': return PcKey::f3;
+    case 'S': return PcKey::f4;
+    default: return std::nullopt;
   }
 }
 
@@ -81,15 +69,11 @@ std::optional<PcKey> key_of_number(int number) {
 // CSI 27;modifiers;code ~).
 KeyDecision character_with_modifiers(int code, Modifiers modifiers) {
   switch (code) {
-    case keys::enter:
-      return key(pc_key_text(PcKey::enter, modifiers));
-    case keys::tab:
-      return key(pc_key_text(PcKey::tab, modifiers));
+    case keys::enter: return key(pc_key_text(PcKey::enter, modifiers));
+    case keys::tab: return key(pc_key_text(PcKey::tab, modifiers));
     case keys::backspace:
-    case 127:
-      return key(pc_key_text(PcKey::backspace, modifiers));
-    default:
-      break;
+    case 127: return key(pc_key_text(PcKey::backspace, modifiers));
+    default: break;
   }
   const bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
   if (modifiers.ctrl && letter) return decode_character(static_cast<char32_t>(code & 0x1F));
@@ -120,26 +104,19 @@ KeyDecision decode_csi(std::string_view parameters, char final_byte) {
       if (final_byte == '$' || final_byte == '@') modifiers.shift = true;
       return key(pc_key_text(*pc_key, modifiers));
     }
-    case 'u':
-      return character_with_modifiers(numbers[0], given);
-    case 'Z':
-      return key(pc_key_text(PcKey::tab, {true, false, false}));
+    case 'u': return character_with_modifiers(numbers[0], given);
+    case 'Z': return key(pc_key_text(PcKey::tab, {true, false, false}));
     // rxvt's Shift with the cursor keys.
-    case 'a':
-      return key(pc_key_text(PcKey::up, {true, false, false}));
-    case 'b':
-      return key(pc_key_text(PcKey::down, {true, false, false}));
-    case 'c':
-      return key(pc_key_text(PcKey::right, {true, false, false}));
-    case 'd':
-      return key(pc_key_text(PcKey::left, {true, false, false}));
+    case 'a': return key(pc_key_text(PcKey::up, {true, false, false}));
+    case 'b': return key(pc_key_text(PcKey::down, {true, false, false}));
+    case 'c': return key(pc_key_text(PcKey::right, {true, false, false}));
+    case 'd': return key(pc_key_text(PcKey::left, {true, false, false}));
     // Focus in and out are no keys (the clock never asks for them, but a terminal may send them).
     case 'I':
     case 'O':
       if (parameters.empty()) return {};
       return unknown_key();
-    default:
-      return unknown_key();
+    default: return unknown_key();
   }
 }
 
@@ -153,21 +130,14 @@ KeyDecision decode_ss3(std::string_view parameters, char final_byte) {
     return decode_character(static_cast<char32_t>(keypad_characters[at]));
   }
   switch (final_byte) {
-    case 'M':
-      return key(pc_key_text(PcKey::enter, given));
-    case 'I':
-      return key(pc_key_text(PcKey::tab, given));
+    case 'M': return key(pc_key_text(PcKey::enter, given));
+    case 'I': return key(pc_key_text(PcKey::tab, given));
     // rxvt's Ctrl with the cursor keys.
-    case 'a':
-      return key(pc_key_text(PcKey::up, {false, false, true}));
-    case 'b':
-      return key(pc_key_text(PcKey::down, {false, false, true}));
-    case 'c':
-      return key(pc_key_text(PcKey::right, {false, false, true}));
-    case 'd':
-      return key(pc_key_text(PcKey::left, {false, false, true}));
-    default:
-      return unknown_key();
+    case 'a': return key(pc_key_text(PcKey::up, {false, false, true}));
+    case 'b': return key(pc_key_text(PcKey::down, {false, false, true}));
+    case 'c': return key(pc_key_text(PcKey::right, {false, false, true}));
+    case 'd': return key(pc_key_text(PcKey::left, {false, false, true}));
+    default: return unknown_key();
   }
 }
 

@@ -40,12 +40,9 @@ constexpr std::array<ScanCodes, 26> scan_codes = {{
 // The character of Tab, Enter and Backspace.
 char plain_character(PcKey key) {
   switch (key) {
-    case PcKey::tab:
-      return keys::tab;
-    case PcKey::enter:
-      return keys::enter;
-    default:
-      return keys::backspace;
+    case PcKey::tab: return keys::tab;
+    case PcKey::enter: return keys::enter;
+    default: return keys::backspace;
   }
 }
 

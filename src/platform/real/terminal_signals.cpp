@@ -31,8 +31,7 @@ void CursesTerminal::handle_signals() {
         follow_terminal_size();
         repaint = true;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (repaint) render();

@@ -56,15 +56,17 @@ std::int64_t tick_sample(std::int64_t tick, std::int64_t rate) {
 }
 
 // Mean length in samples of one cycle of the wave in [start, end): first to last rising edge.
-double measured_period(const std::vector<std::int16_t>& samples, std::int64_t start, std::int64_t end,
-                       int& cycles) {
+double measured_period(const std::vector<std::int16_t>& samples, std::int64_t start,
+                       std::int64_t end, int& cycles) {
   std::int64_t first = -1;
   std::int64_t last = -1;
   cycles = 0;
   for (std::int64_t i = start + 1; i < end; ++i) {
     if (samples[static_cast<std::size_t>(i - 1)] < 0 && samples[static_cast<std::size_t>(i)] > 0) {
-      if (first < 0) first = i;
-      else ++cycles;
+      if (first < 0)
+        first = i;
+      else
+        ++cycles;
       last = i;
     }
   }
@@ -111,7 +113,8 @@ std::vector<std::int16_t> record(const char* name, Play play) {
 // Checks that the sounding runs of `samples` are `elements` (from tick 1 on, after the lead
 // silence the driver put first), each within a sample at either end, each long tone at the
 // timer's pitch.
-void expect_elements(const std::vector<std::int16_t>& samples, const std::vector<Expected>& elements) {
+void expect_elements(const std::vector<std::int16_t>& samples,
+                     const std::vector<Expected>& elements) {
   const std::int64_t rate = alsa_requested_rate;
   std::vector<SampleRun> expected;
   std::int64_t tick = 1;
@@ -145,7 +148,8 @@ void expect_elements(const std::vector<std::int16_t>& samples, const std::vector
     if (e.ticks < 100) continue;  // too short for whole cycles to count
     int cycles = 0;
     const double period = measured_period(samples, got.start, got.end, cycles);
-    const double timer_period = std::floor(static_cast<double>(pit_hz) / e.frequency_hz) * rate / pit_hz;
+    const double timer_period =
+        std::floor(static_cast<double>(pit_hz) / e.frequency_hz) * rate / pit_hz;
     EXPECT_NEAR(period, timer_period, 2.0 / cycles) << e.frequency_hz;
   }
   // After the last tone only silence: the device was drained, nothing cut off or added.
@@ -157,8 +161,10 @@ void expect_elements(const std::vector<std::int16_t>& samples, const std::vector
 TEST(AlsaRecording, QuarterChimeIsExactInSamples) {
   const auto samples = record("rodev_quarter", [](TunePlayer& p) { p.play_music(quarter_chime); });
   if (samples.empty()) GTEST_SKIP() << "skipped: built without ALSA";
+  // clang-format off
   expect_elements(samples, {{988, 348}, {0, 49}, {880, 348}, {0, 49}, {784, 348}, {0, 49},
                             {587, 348}, {0, 49}, {0, 399}});
+  // clang-format on
 }
 
 // The 5 ms tick, the last sound before the device closes, is recorded whole; so is a stroke.
