@@ -56,6 +56,23 @@ struct ClockEnd {
   int signal_number = 0;
 };
 
+// How the exception being handled ends the clock. Whatever went wrong, the terminal has been
+// given back by the time the reason is reported.
+ClockEnd end_of_current_exception() {
+  try {
+    throw;
+  } catch (const rodev::BreakPressed&) {
+    // Ctrl+C ends the clock as it ends any program: by SIGINT, so a script stops too.
+    return ClockEnd{128 + SIGINT, {}, SIGINT};
+  } catch (const rodev::ProgramEnding& ending) {
+    return ClockEnd{ending.exit_status, ending.reason, ending.signal_number};
+  } catch (const std::exception& failure) {
+    return ClockEnd{1, failure.what()};
+  } catch (...) {
+    return ClockEnd{1, "stopped by an unexpected error"};
+  }
+}
+
 // Runs the clock in the terminal `terminal` until it ends.
 ClockEnd run_clock_in(rodev::RealTerminal& terminal, std::unique_ptr<rodev::SystemClock> clock,
                       const rodev::AudioSettings& audio_settings,
@@ -73,16 +90,8 @@ ClockEnd run_clock_in(rodev::RealTerminal& terminal, std::unique_ptr<rodev::Syst
   terminal.set_suspend_hook([&sound] { sound.stop_sound(); });
   try {
     rodev::start_up(program, rodev::command_text_from_arguments(arguments));
-  } catch (const rodev::BreakPressed&) {
-    // Ctrl+C ends the clock as it ends any program: by SIGINT, so a script stops too.
-    end = ClockEnd{128 + SIGINT, {}, SIGINT};
-  } catch (const rodev::ProgramEnding& ending) {
-    end = ClockEnd{ending.exit_status, ending.reason, ending.signal_number};
-  } catch (const std::exception& failure) {
-    // Whatever went wrong, the terminal is given back before the report.
-    end = ClockEnd{1, failure.what()};
   } catch (...) {
-    end = ClockEnd{1, "stopped by an unexpected error"};
+    end = end_of_current_exception();
   }
   terminal.set_suspend_hook({});
   sound.stop_sound();
@@ -120,14 +129,10 @@ int run_clock(const std::vector<std::string>& arguments) {
     }
     end = run_clock_in(*opened.value(), std::move(opened_clock.value()), audio_settings.value(),
                        arguments);
-  } catch (const rodev::ProgramEnding& ending) {
-    // Ended while waiting for the terminal's foreground: nothing was drawn.
-    end = ClockEnd{ending.exit_status, ending.reason, ending.signal_number};
-  } catch (const std::exception& failure) {
-    // A failure while the clock's parts are built: the terminal is already given back.
-    end = ClockEnd{1, failure.what()};
   } catch (...) {
-    end = ClockEnd{1, "stopped by an unexpected error"};
+    // Ended while waiting for the terminal's foreground (nothing was drawn), or a failure while
+    // the clock's parts were built (the terminal is already given back).
+    end = end_of_current_exception();
   }
   if (!end.reason.empty()) std::fprintf(stderr, "rodev-ezavu: %s\n", end.reason.c_str());
   if (end.signal_number != 0) rodev::end_by_signal(end.signal_number);
