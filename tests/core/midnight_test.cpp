@@ -75,10 +75,8 @@ class MidnightRun {
     };
   }
 
-  const std::string& quotation(int entry) const {
-    static std::string text;
-    text = std::string(clock.program.tables.quotations[static_cast<std::size_t>(entry)]);
-    return text;
+  std::string quotation(int entry) const {
+    return std::string(clock.program.tables.quotations[static_cast<std::size_t>(entry)]);
   }
 
   SimulatedProgram clock;

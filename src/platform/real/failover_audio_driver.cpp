@@ -66,25 +66,20 @@ void FailoverAudioDriver::player_started() {
   timer_.player_started();
 }
 
+void FailoverAudioDriver::pass_to_device(void (AudioDevice::*call)()) {
+  std::lock_guard lock(mutex_);
+  if (!device_) return;
+  ((*device_).*call)();
+  check_device();
+}
+
 void FailoverAudioDriver::elements_queued() {
-  {
-    std::lock_guard lock(mutex_);
-    if (device_) {
-      device_->elements_queued();
-      check_device();
-    }
-  }
+  pass_to_device(&AudioDevice::elements_queued);
   timer_.elements_queued();
 }
 
 void FailoverAudioDriver::silence() {
-  {
-    std::lock_guard lock(mutex_);
-    if (device_) {
-      device_->silence();
-      check_device();
-    }
-  }
+  pass_to_device(&AudioDevice::silence);
   timer_.silence();
 }
 

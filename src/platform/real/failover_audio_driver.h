@@ -53,6 +53,8 @@ class FailoverAudioDriver final : public AudioDriver {
   void schedule_next_try();
   // With the lock held: lets go of a device that says it has failed.
   void check_device();
+  // Makes `call` on the device, if there is one, and notes whether it failed meanwhile.
+  void pass_to_device(void (AudioDevice::*call)());
   // With the lock held: hands a start to the device, opening one if it is time.
   void start_on_device(std::int64_t now_ns);
 
