@@ -22,22 +22,6 @@ void SoundPlacer::run_started(const TickedPlayer& player, std::int64_t now_ns) {
   run_origin_ns_ = now_ns;
   planned_serial_ = player.next_serial();
   planned_end_tick_ = 1;
-  TickedPlayer::Element only;
-  const bool alone =
-      player.end_serial() - planned_serial_ == 1 && player.waiting_element(planned_serial_, only);
-  if (alone && only.frequency_hz != 0 && only.ticks <= longest_cached_ticks) {
-    // The tone as the player sounds it from tick 1 of a run; a tick early at most.
-    const auto count = static_cast<std::size_t>(tick_sample(1 + only.ticks) - tick_sample(1));
-    samples_.assign(count, 0);
-    SquareWave wave(rate_);
-    wave.render_tone(samples_.data(), count, only.frequency_hz);
-    if (output_.play_cached(only, samples_)) {
-      ++planned_serial_;
-      planned_end_tick_ += only.ticks;
-      placed_any_ = true;
-      return;
-    }
-  }
   place_waiting(player, now_ns);
 }
 

@@ -35,9 +35,6 @@ struct VirtualOutput final : PlacedOutput {
   std::int64_t now_ns = 0;
   std::vector<std::int64_t> heard_ns;  // when each sample of the stream sounds
   std::vector<std::int16_t> heard;
-  int cached_plays = 0;
-  bool has_cache = false;
-  std::int64_t cached_at_ns = -1;
 
   std::int64_t ends_ns() const {
     return heard_ns.empty() ? 0 : heard_ns.back() + nanoseconds_per_second / rate;
@@ -55,14 +52,6 @@ struct VirtualOutput final : PlacedOutput {
       heard_ns.pop_back();
       heard.pop_back();
     }
-  }
-  // A cached tone sounds beside the stream, at once.
-  bool play_cached(const TickedPlayer::Element&,
-                   const std::vector<std::int16_t>& samples) override {
-    if (!has_cache || samples.empty()) return false;
-    ++cached_plays;
-    cached_at_ns = now_ns;
-    return true;
   }
   // When the sound changes between silent and sounding, from sample to sample.
   std::vector<std::int64_t> edges() const {
@@ -131,34 +120,25 @@ TEST(SoundPlacer, NothingPlacedIsHeardAfterAStop) {
   }
 }
 
-// A lone short tone goes to the cache when there is one; a tune queued behind it while it
-// sounds still starts at its tick.
-TEST(SoundPlacer, LoneToneFromTheCacheAndTheTuneBehindItOnTime) {
+// A lone tick goes to the stream like any element, at its tick; a beep queued behind it while
+// it sounds follows it at its own tick, with the silence between them written too.
+TEST(SoundPlacer, LoneToneAndTheToneQueuedBehindItOnTheirTicks) {
   VirtualOutput output;
-  output.has_cache = true;
   SoundPlacer placer(output, rate);
   ScriptedQueue queue;
-  queue.elements = {{130, 3}};
+  queue.elements = {{130, 3}, {0, 2}};
   output.now_ns = T;
   placer.run_started(queue, T);
-  EXPECT_EQ(output.cached_plays, 1);
   queue.elements.push_back({1010, 16});
   output.now_ns = T + tick_ns(2);
   placer.elements_queued(queue, output.now_ns);
-  // The cached tone sounds at once (a tick early at most), the beep at tick 4, to tick 20.
-  EXPECT_EQ(output.cached_at_ns, T);
-  ASSERT_EQ(output.edges().size(), 1u);
-  EXPECT_NEAR(output.edges().front(), T + tick_ns(4), one_sample_ns);
-  EXPECT_NEAR(output.ends_ns(), T + tick_ns(20), one_sample_ns);
+  const std::vector<std::int64_t> edges = output.edges();
+  ASSERT_EQ(edges.size(), 3u);
+  EXPECT_NEAR(edges[0], T + tick_ns(1), one_sample_ns);
+  EXPECT_NEAR(edges[1], T + tick_ns(4), one_sample_ns);
+  EXPECT_NEAR(edges[2], T + tick_ns(6), one_sample_ns);
+  EXPECT_NEAR(output.ends_ns(), T + tick_ns(22), one_sample_ns);
   EXPECT_TRUE(placer.placed_any());
-
-  ScriptedQueue long_tone;
-  long_tone.elements = {{130, 200}};
-  VirtualOutput other;
-  other.has_cache = true;
-  SoundPlacer long_placer(other, rate);
-  long_placer.run_started(long_tone, T);
-  EXPECT_EQ(other.cached_plays, 0) << "a long tone is no cached sample";
 }
 
 }  // namespace
