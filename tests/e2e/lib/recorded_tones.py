@@ -6,11 +6,13 @@ prints one line: onset in ms after the recording's start, length in ms, frequenc
 the rising zero crossings), peak amplitude.
 
   recorded_tones.py RECORDING                      the tones, one a line
-  recorded_tones.py RECORDING --tune F1,F2,...      checks that the tones of at least 100 ms
-        [--step MS] [--within MS]                   are the notes F1, F2, ... in that order,
-                                                    each onset STEP ms after the one before
-                                                    (a rest counts as a note of 0 Hz), within
-                                                    MS ms of its moment; exit 1 otherwise
+  recorded_tones.py RECORDING --expect TUNE         checks the notes (tones of 30 ms or more);
+        [--expect TUNE...] [--within MS]            they fall in groups parted by a second of
+                                                    silence, one TUNE each: "F/TICKS,..." gives
+                                                    each element's frequency (0: a rest) and
+                                                    the player ticks from its onset to the
+                                                    next; each note within MS ms of its moment
+                                                    from the group's first, at its pitch
   recorded_tones.py RECORDING --ticks N             checks that N ticks (130 Hz, 5.1 ms) were
         [--length-ms MS]                            heard whole, one a second; exit 1 otherwise
 """
@@ -44,22 +46,40 @@ def tones_of(samples):
     return out
 
 
-def check_tune(tones, notes, step, within):
-    long_tones = [t for t in tones if t['length_ms'] >= 100]
-    sounding = [f for f in notes if f != 0]
+PLAYER_TICK_MS = 2048 * 1000.0 / 1193180
+
+
+def check_tunes(tones, tunes, within):
+    notes = [t for t in tones if t['length_ms'] >= 30]
+    groups = []
+    for tone in notes:
+        if groups and tone['onset_ms'] - (groups[-1][-1]['onset_ms'] + groups[-1][-1]['length_ms']) < 1000:
+            groups[-1].append(tone)
+        else:
+            groups.append([tone])
     failures = []
-    if len(long_tones) != len(sounding):
-        failures.append('%d notes heard, not %d' % (len(long_tones), len(sounding)))
-    origin = long_tones[0]['onset_ms'] if long_tones else 0
-    moments = [k * step for k, f in enumerate(notes) if f != 0]
-    for k, (tone, moment, f) in enumerate(zip(long_tones, moments, sounding)):
-        late = tone['onset_ms'] - origin - moment
-        print('note %d: %4.0f Hz at %+8.1f ms of its moment (heard %.0f Hz, %.1f ms)'
-              % (k + 1, f, late, tone['hz'], tone['length_ms']))
-        if abs(late) > within:
-            failures.append('note %d %.1f ms off its moment' % (k + 1, late))
-        if abs(tone['hz'] - f) > f * 0.01:
-            failures.append('note %d at %.0f Hz, not %d' % (k + 1, tone['hz'], f))
+    if len(groups) != len(tunes):
+        failures.append('%d tunes heard, not %d' % (len(groups), len(tunes)))
+    for number, (group, tune) in enumerate(zip(groups, tunes), 1):
+        expected, at = [], 0
+        for element in tune.split(','):
+            hz, ticks = (int(x) for x in element.split('/'))
+            if hz != 0:
+                expected.append((hz, at * PLAYER_TICK_MS))
+            at += ticks
+        if len(group) != len(expected):
+            failures.append('tune %d: %d notes heard, not %d' % (number, len(group), len(expected)))
+        origin = group[0]['onset_ms']
+        worst = 0.0
+        for k, (tone, (hz, moment)) in enumerate(zip(group, expected), 1):
+            off = tone['onset_ms'] - origin - moment
+            worst = max(worst, abs(off))
+            if abs(off) > within:
+                failures.append('tune %d note %d %+.1f ms off its moment' % (number, k, off))
+            # The timer's pitch: the divisor of the interval timer rounds the frequency.
+            if abs(tone['hz'] - hz) > hz * 0.015:
+                failures.append('tune %d note %d at %.0f Hz, not %d' % (number, k, tone['hz'], hz))
+        print('tune %d: %d notes, onsets within %.1f ms of their moments' % (number, len(group), worst))
     return failures
 
 
@@ -82,8 +102,7 @@ def check_ticks(tones, count, length_ms):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('recording')
-    parser.add_argument('--tune')
-    parser.add_argument('--step', type=float, default=681.4)
+    parser.add_argument('--expect', action='append')
     parser.add_argument('--within', type=float, default=20.0)
     parser.add_argument('--ticks', type=int)
     parser.add_argument('--length-ms', type=float, default=5.1)
@@ -93,13 +112,13 @@ def main():
         data = f.read()
     samples.frombytes(data[:len(data) // 2 * 2])
     tones = tones_of(samples)
-    if args.tune is None and args.ticks is None:
+    if args.expect is None and args.ticks is None:
         for t in tones:
             print('%10.1f ms %8.1f ms %8.1f Hz %6d' % (t['onset_ms'], t['length_ms'], t['hz'], t['peak']))
         return 0
     failures = []
-    if args.tune is not None:
-        failures += check_tune(tones, [int(f) for f in args.tune.split(',')], args.step, args.within)
+    if args.expect is not None:
+        failures += check_tunes(tones, args.expect, args.within)
     if args.ticks is not None:
         failures += check_ticks(tones, args.ticks, args.length_ms)
     if failures:

@@ -23,10 +23,11 @@
 // then says it has failed; meanwhile the timer has kept the ticks on time.
 #include "platform/audio/pulse/pulse_device.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,6 +36,7 @@
 #include "platform/audio/pulse/pulse_library.h"
 #include "platform/audio/sound_placer.h"
 #include "platform/os/monotonic_clock.h"
+#include "platform/os/owned_fd.h"
 #include "platform/time_units.h"
 
 namespace rodev {
@@ -277,7 +279,9 @@ bool lone_tone(const TickedPlayer& player) {
 class PulseAudioDevice final : public AudioDevice {
  public:
   PulseAudioDevice(const PulseLibrary& library, pa_mainloop* loop, pa_context* context)
-      : output_(library, loop, context), placer_(output_, sample_rate) {
+      : output_(library, loop, context),
+        placer_(output_, sample_rate),
+        wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     watcher_ = std::thread([this] { watch_for_idle(); });
   }
   ~PulseAudioDevice() override {
@@ -285,7 +289,7 @@ class PulseAudioDevice final : public AudioDevice {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    woken_.notify_one();
+    wake_watcher();
     watcher_.join();
   }
   PulseAudioDevice(const PulseAudioDevice&) = delete;
@@ -332,33 +336,47 @@ class PulseAudioDevice final : public AudioDevice {
     const bool sleeping = cork_at_ns_ == 0;
     cork_at_ns_ = output_.sound_ends_ns() + idle_before_cork_ns;
     // A watcher already waiting finds the later moment when its wait ends: no wake-up per tick.
-    if (sleeping) woken_.notify_one();
+    if (sleeping) wake_watcher();
   }
 
+  void wake_watcher() {
+    const std::uint64_t one = 1;
+    if (write(wake_.get(), &one, sizeof one) < 0) {
+      // The counter is full: the watcher has a wake-up waiting already.
+    }
+  }
+
+  // Waits with a relative timeout on the descriptor, so that the wait never depends on how
+  // the monotonic clock is read.
   void watch_for_idle() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-      if (cork_at_ns_ == 0) {
-        woken_.wait(lock);
-        continue;
-      }
-      const std::int64_t left = cork_at_ns_ - monotonic_now_ns();
-      if (left <= 0) {
+      const std::int64_t left = cork_at_ns_ == 0 ? -1 : cork_at_ns_ - monotonic_now_ns();
+      if (cork_at_ns_ != 0 && left <= 0) {
         cork_at_ns_ = 0;
         output_.cork();
         continue;
       }
-      woken_.wait_for(lock, std::chrono::nanoseconds(left));
+      lock.unlock();
+      pollfd woken{wake_.get(), POLLIN, 0};
+      const int timeout_ms = left < 0 ? -1 : static_cast<int>(left / 1'000'000 + 1);
+      if (poll(&woken, 1, timeout_ms) > 0) {
+        std::uint64_t count = 0;
+        if (read(wake_.get(), &count, sizeof count) < 0) {
+          // Nothing to read: another wake-up took it.
+        }
+      }
+      lock.lock();
     }
   }
 
   mutable std::mutex mutex_;
-  std::condition_variable woken_;
   PulseOutput output_;
   SoundPlacer placer_;
   TickedPlayer* player_ = nullptr;
   std::int64_t cork_at_ns_ = 0;  // 0: nothing to cork
   bool stopping_ = false;
+  OwnedFd wake_;  // wakes the watcher
   std::thread watcher_;
 };
 
