@@ -5,8 +5,9 @@
 // Time is the run's: tick k of a run started at instant T falls at T + k player ticks, and
 // the first element starts at tick 1. A run's first elements go out at once, after the
 // silence that puts them at their tick; elements queued while the run goes on follow what was
-// placed before without a break, as the player takes them. `silence` drops whatever was placed
-// and not yet heard.
+// placed before without a break, as the player takes them; elements queued more than
+// `longest_late_ns` after their moment, when the output has run dry, are left out as far as
+// they are past. `silence` drops whatever was placed and not yet heard.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,8 @@ class PlacedOutput {
  public:
   virtual ~PlacedOutput() = default;
   // Appends samples behind what the output holds; they sound as soon as all before them
-  // have. False when the output has failed.
+  // have. False when it took none: it has failed, or it is too far behind to sound them on
+  // time and has dropped what it held.
   virtual bool write(const std::int16_t* samples, std::size_t count) = 0;
   // Drops what the output holds and has not sounded yet.
   virtual void flush() = 0;
@@ -31,6 +33,8 @@ class PlacedOutput {
 
 class SoundPlacer {
  public:
+  static constexpr std::int64_t longest_late_ns = 100'000'000;
+
   SoundPlacer(PlacedOutput& output, unsigned sample_rate);
 
   // A run has started at `now_ns` with what `player` holds.
