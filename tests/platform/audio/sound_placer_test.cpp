@@ -165,11 +165,10 @@ TEST(SoundPlacer, SoundQueuedLateIsLeftOutAsFarAsItIsPast) {
   };
   // The rest is due at tick 11 and the 660 at tick 111 (190.5 ms), to tick 411 (705.4 ms).
   const std::int64_t rest = tick_ns(100);
-  for (const Case& c : {Case{50'000'000, rest, 50'000'000 + tick_ns(411)},
-                        Case{100'000'000, rest, 100'000'000 + tick_ns(411)},
-                        Case{300'000'000, 0, tick_ns(411)},
-                        Case{600'000'000, 0, tick_ns(411)},
-                        Case{1'000'000'000, -1, 0}}) {
+  for (const Case& c :
+       {Case{50'000'000, rest, 50'000'000 + tick_ns(411)},
+        Case{100'000'000, rest, 100'000'000 + tick_ns(411)}, Case{300'000'000, 0, tick_ns(411)},
+        Case{600'000'000, 0, tick_ns(411)}, Case{1'000'000'000, -1, 0}}) {
     VirtualOutput output;
     SoundPlacer placer(output, rate);
     ScriptedQueue queue;
