@@ -72,13 +72,15 @@ recorded_sound_checks() {
   python3 "$harness_dir/recorded_tones.py" "$work/hour.raw" --expect "$startup_tune" \
     --expect "$hour_chime,$one_stroke" && pass "$label: the start-up tune and the hour, each note on time" ||
     fail "$label: the start-up tune and the hour"
-  [[ " $* " == *" no-shm "* ]] && { sound_server_stop; return; }
+  # Without shared memory or over TCP only the hand-over differs: the tunes are what it moves.
+  [[ " $* " == *" no-shm "* || " $* " == *" tcp "* ]] && { sound_server_stop; return; }
 
-  # Ticks over ten seconds, each whole; one stream for all of them; the mixer's volume obeyed.
+  # Ticks over ten seconds and the minute beep, each whole; one stream for all of them; the
+  # mixer's volume obeyed.
   pactl subscribe > "$work/events" 2>&1 &
   local subscriber=$!
   recorded_start ticks
-  recorded_clock 10:20:02 NC
+  recorded_clock 10:20:52 NC
   sleep 5
   local input
   input=$(pactl list short sink-inputs | awk 'NR == 1 { print $1 }')
@@ -88,8 +90,8 @@ recorded_sound_checks() {
   recorded_stop
   kill "$subscriber" 2> /dev/null
   wait "$subscriber" 2> /dev/null
-  python3 "$harness_dir/recorded_tones.py" "$work/ticks.raw" --ticks 9 &&
-    pass "$label: every tick heard whole" || fail "$label: the ticks"
+  python3 "$harness_dir/recorded_tones.py" "$work/ticks.raw" --ticks 9 --beeps 1 &&
+    pass "$label: every tick and the minute beep heard whole" || fail "$label: the ticks"
   local created
   created=$(grep -c "'new' on sink-input" "$work/events")
   ((created == 1)) && pass "$label: one stream for all the ticks" ||
@@ -102,6 +104,27 @@ full, low = max(peaks, default=0), min(peaks, default=0)
 print("tick peaks: %d before the mixer, %d after (%.3f of full; 0.027 asked)" % (full, low, low / max(full, 1)))
 sys.exit(0 if full > 0 and 0.018 <= low / full <= 0.040 else 1)' &&
     pass "$label: the ticks follow the mixer's volume" || fail "$label: the mixer's volume ignored"
+
+  # The server frozen for 6 s while the clock ticks: the ticks due meanwhile are dropped, not
+  # heard in a bunch when it wakes, and the ticks go on after it. (The monitor of a frozen
+  # server records nothing, so the freeze does not show as a gap in every recording.)
+  recorded_start frozen
+  recorded_clock 10:20:02 NC
+  sleep 4
+  kill -STOP "${sound_server_pids[@]}"
+  sleep 6
+  kill -CONT "${sound_server_pids[@]}"
+  sleep 4
+  recorded_quit
+  recorded_stop
+  python3 "$harness_dir/recorded_tones.py" "$work/frozen.raw" | awk '$3 < 15 { print $1 }' |
+    python3 -c 'import sys
+onsets = [float(x) for x in sys.stdin.read().split()]
+gaps = [b - a for a, b in zip(onsets, onsets[1:])]
+print("ticks around the freeze: %d, closest %.0f ms apart" % (len(onsets), min(gaps, default=0)))
+sys.exit(0 if len(onsets) >= 8 and min(gaps) > 900 else 1)' &&
+    pass "$label: no ticks bunched after a frozen server wakes" ||
+    fail "$label: ticks bunched or lost around a frozen server"
 
   # With NT the clock is silent after its tune: the server may let the sink sleep.
   sound_server_start "$kind" "$work/server" suspend "$@" || { fail "$label: no server"; return; }

@@ -15,6 +15,8 @@ the rising zero crossings), peak amplitude.
                                                     from the group's first, at its pitch
   recorded_tones.py RECORDING --ticks N             checks that N ticks (130 Hz, 5.1 ms) were
         [--length-ms MS]                            heard whole, one a second; exit 1 otherwise
+  recorded_tones.py RECORDING --beeps N             checks that N minute beeps (1010 Hz,
+                                                    27.5 ms) were heard whole
 """
 import argparse
 import array
@@ -99,6 +101,18 @@ def check_ticks(tones, count, length_ms):
     return failures
 
 
+def check_beeps(tones, count):
+    beeps = [t for t in tones if abs(t['hz'] - 1010) < 20 and t['length_ms'] < 100]
+    print('%d minute beeps heard; lengths %s ms' % (len(beeps), sorted({round(t['length_ms'], 1) for t in beeps})))
+    failures = []
+    if len(beeps) != count:
+        failures.append('%d minute beeps heard, not %d' % (len(beeps), count))
+    short = [t for t in beeps if t['length_ms'] < 27.5 - 0.3]
+    if short:
+        failures.append('%d minute beeps cut short (%.1f ms)' % (len(short), short[0]['length_ms']))
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('recording')
@@ -106,13 +120,14 @@ def main():
     parser.add_argument('--within', type=float, default=20.0)
     parser.add_argument('--ticks', type=int)
     parser.add_argument('--length-ms', type=float, default=5.1)
+    parser.add_argument('--beeps', type=int)
     args = parser.parse_args()
     samples = array.array('h')
     with open(args.recording, 'rb') as f:
         data = f.read()
     samples.frombytes(data[:len(data) // 2 * 2])
     tones = tones_of(samples)
-    if args.expect is None and args.ticks is None:
+    if args.expect is None and args.ticks is None and args.beeps is None:
         for t in tones:
             print('%10.1f ms %8.1f ms %8.1f Hz %6d' % (t['onset_ms'], t['length_ms'], t['hz'], t['peak']))
         return 0
@@ -121,6 +136,8 @@ def main():
         failures += check_tunes(tones, args.expect, args.within)
     if args.ticks is not None:
         failures += check_ticks(tones, args.ticks, args.length_ms)
+    if args.beeps is not None:
+        failures += check_beeps(tones, args.beeps)
     if failures:
         print('FAIL: ' + '; '.join(failures))
         return 1

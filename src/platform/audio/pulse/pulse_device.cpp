@@ -9,14 +9,16 @@
 //
 // The samples are handed over whole in the call that places them: without shared memory (over
 // TCP, or on PipeWire's service) they travel through the socket, and a tune left half sent
-// would wait for the next sound. Each placement ends with a question the server answers at
-// once; whatever it answers then waits in the socket until the next sound, so between sounds
-// the connection costs no wake-up. A server that has not answered the last question by the
-// next sound is frozen or far behind: what it still holds is flushed and nothing more is sent
-// until it answers, for what it would play on waking would sound late, all at once.
+// would wait for the next sound. Each placement is preceded by a question the server answers
+// at once (one round trip, a fraction of a millisecond); a server that does not answer within
+// a short while is frozen or far behind: what it still holds is flushed and nothing more is
+// sent until it answers, for what it would play on waking would sound late, all at once.
+// Between sounds nothing is read from the connection, so it costs no wake-up.
 //
-// A few seconds after the last sound has ended, a watcher thread corks the stream, so that the
-// server may let the sound card sleep; the next sound uncorks it.
+// A few seconds after the last sound has ended (NT, between chimes), a watcher thread corks
+// the stream: a running stream keeps the server's graph turning even when it has nothing to
+// play, and a corked one lets the server suspend the sink and the card sleep. The next sound
+// uncorks it. With the ticks on the stream runs throughout, as one steady entry in the mixer.
 //
 // Everything else runs on the program's thread, in its calls, under the device's mutex (taken
 // after the fail-over's). A server that went away is found at the next sound, and the device
@@ -25,6 +27,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -46,11 +49,18 @@ constexpr unsigned sample_rate = 48000;
 constexpr std::size_t frame_bytes = sizeof(std::int16_t);
 // How long the server may take to answer when the clock connects or sets up a stream.
 constexpr std::int64_t answer_timeout_ns = 500'000'000;
+// How long the server may take to answer before a sound is sent: well within the moment a
+// sound may be late.
+constexpr std::int64_t answer_wait_ns = 50'000'000;
 // How long the program's thread may spend handing over one placement: a whole chime goes
 // through a local socket in a few milliseconds.
 constexpr std::int64_t hand_over_timeout_ns = 100'000'000;
-// How long after the last sound the stream is corked.
+// How long after the last sound the stream is corked: longer than the seconds' ticks are
+// apart, for starting and stopping the stream at each tick costs both servers more than a
+// stream left running between them, and far longer than the server takes to play what it
+// has taken from the stream, so that the cork never cuts a sound's end.
 constexpr std::int64_t idle_before_cork_ns = 3 * nanoseconds_per_second;
+constexpr std::uint32_t target_length_bytes = sample_rate / 5 * frame_bytes;
 
 // Sound is written in whole blocks of this many frames (a multiple of the blocks servers use).
 constexpr std::size_t padding_block = 1024;
@@ -188,7 +198,16 @@ void PulseOutput::name_what_plays() {
 
 bool PulseOutput::write(const std::int16_t* samples, std::size_t count) {
   if (failed_ || (stream_ == nullptr && !open_stream())) return false;
-  if (behind()) {
+  // The server must have answered the last question and answer a new one at once: sound sent
+  // to a server that has just frozen would wait in its socket and sound when it wakes, late.
+  bool answers = !behind();
+  if (answers) {
+    name_what_plays();
+    set_corked(false);
+    ask_for_answer();
+    answers = pump_until([this] { return !behind(); }, answer_wait_ns);
+  }
+  if (!answers) {
     // Late by the time the server could play it: dropped, and what it holds goes too.
     if (!flushed_while_behind_) {
       flushed_while_behind_ = true;
@@ -200,8 +219,6 @@ bool PulseOutput::write(const std::int16_t* samples, std::size_t count) {
     sound_ends_ns_ = 0;
     return false;
   }
-  name_what_plays();
-  set_corked(false);
   // After the stream ran dry the server's read position has gone on past what was written
   // (PipeWire's service moves it by whole blocks): sound written behind it would lose its
   // start, so it goes where the server reads now. Sound that follows what the stream holds
@@ -219,11 +236,10 @@ bool PulseOutput::write(const std::int16_t* samples, std::size_t count) {
     failed_ = true;
     return false;
   }
-  ask_for_answer();
   sound_ends_ns_ = std::max(now, sound_ends_ns_) +
                    static_cast<std::int64_t>(count) * nanoseconds_per_second / sample_rate;
-  // Until the samples are out of libpulse's hands and the server has answered; a server that
-  // takes longer is found behind at the next sound.
+  // Until the samples are out of libpulse's hands: at once for all but a long tune without
+  // shared memory. A server that takes longer is found behind at the next sound.
   pump_until([this] { return lib.context_is_pending(context_) == 0; }, hand_over_timeout_ns);
   return true;
 }
@@ -254,7 +270,7 @@ bool PulseOutput::open_stream() {
   playing_ = next_playing_;
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<std::uint32_t>(-1);
-  attributes.tlength = static_cast<std::uint32_t>(sample_rate / 5 * frame_bytes);
+  attributes.tlength = target_length_bytes;
   attributes.prebuf = frame_bytes;
   attributes.minreq = static_cast<std::uint32_t>(-1);
   attributes.fragsize = static_cast<std::uint32_t>(-1);
@@ -281,7 +297,8 @@ class PulseAudioDevice final : public AudioDevice {
   PulseAudioDevice(const PulseLibrary& library, pa_mainloop* loop, pa_context* context)
       : output_(library, loop, context),
         placer_(output_, sample_rate),
-        wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+        wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+        cork_timer_(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {
     watcher_ = std::thread([this] { watch_for_idle(); });
   }
   ~PulseAudioDevice() override {
@@ -331,12 +348,15 @@ class PulseAudioDevice final : public AudioDevice {
 
  private:
   // With the lock held: the watcher corks the stream a while after the sound written ends.
+  // Setting the timer does not stir a watcher that waits on it: one wake-up per sound.
   void watch_sound_end() {
     if (output_.sound_ends_ns() == 0) return;
-    const bool sleeping = cork_at_ns_ == 0;
     cork_at_ns_ = output_.sound_ends_ns() + idle_before_cork_ns;
-    // A watcher already waiting finds the later moment when its wait ends: no wake-up per tick.
-    if (sleeping) wake_watcher();
+    const std::int64_t left = std::max<std::int64_t>(1, cork_at_ns_ - monotonic_now_ns());
+    itimerspec at{};
+    at.it_value.tv_sec = static_cast<time_t>(left / nanoseconds_per_second);
+    at.it_value.tv_nsec = static_cast<long>(left % nanoseconds_per_second);
+    timerfd_settime(cork_timer_.get(), 0, &at, nullptr);
   }
 
   void wake_watcher() {
@@ -346,24 +366,23 @@ class PulseAudioDevice final : public AudioDevice {
     }
   }
 
-  // Waits with a relative timeout on the descriptor, so that the wait never depends on how
-  // the monotonic clock is read.
+  // The timer is set relative to now, so that the wait never depends on how the monotonic
+  // clock is read; the moment under the lock says whether a later sound has moved it on.
   void watch_for_idle() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-      const std::int64_t left = cork_at_ns_ == 0 ? -1 : cork_at_ns_ - monotonic_now_ns();
-      if (cork_at_ns_ != 0 && left <= 0) {
+      if (cork_at_ns_ != 0 && cork_at_ns_ <= monotonic_now_ns()) {
         cork_at_ns_ = 0;
         output_.cork();
-        continue;
       }
       lock.unlock();
-      pollfd woken{wake_.get(), POLLIN, 0};
-      const int timeout_ms = left < 0 ? -1 : static_cast<int>(left / 1'000'000 + 1);
-      if (poll(&woken, 1, timeout_ms) > 0) {
+      pollfd woken[2] = {{wake_.get(), POLLIN, 0}, {cork_timer_.get(), POLLIN, 0}};
+      if (poll(woken, 2, -1) > 0) {
         std::uint64_t count = 0;
-        if (read(wake_.get(), &count, sizeof count) < 0) {
-          // Nothing to read: another wake-up took it.
+        for (const pollfd& one : woken) {
+          if ((one.revents & POLLIN) != 0 && read(one.fd, &count, sizeof count) < 0) {
+            // Nothing to read: the timer was set again meanwhile.
+          }
         }
       }
       lock.lock();
@@ -376,7 +395,8 @@ class PulseAudioDevice final : public AudioDevice {
   TickedPlayer* player_ = nullptr;
   std::int64_t cork_at_ns_ = 0;  // 0: nothing to cork
   bool stopping_ = false;
-  OwnedFd wake_;  // wakes the watcher
+  OwnedFd wake_;        // wakes the watcher to stop
+  OwnedFd cork_timer_;  // wakes it to cork
   std::thread watcher_;
 };
 
