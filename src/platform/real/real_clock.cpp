@@ -58,6 +58,12 @@ class RealClock final : public SystemClock {
     return move_to(now, with_local_date(now, year, month, day));
   }
 
+  bool set_date_and_time(int year, int month, int day, int hours, int minutes, int seconds,
+                         int hundredths) override {
+    return move_to(now_ns(),
+                   local_date_and_time(year, month, day, hours, minutes, seconds, hundredths));
+  }
+
  private:
   // The clock's time: the machine's, plus what a private setting moved it by.
   std::int64_t now_ns() const { return machine_realtime_ns() + offset_ns_; }
