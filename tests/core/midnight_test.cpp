@@ -19,6 +19,7 @@
 #include "platform/time_units.h"
 #include "screen/clock_face.h"
 #include "screen/console.h"
+#include "support/date_text.h"
 #include "support/program_fixture.h"
 
 namespace rodev {
@@ -81,9 +82,7 @@ std::string moon_age_shown(const CellGrid& grid) {
 
 // The moon age line a face computed afresh for `date` at `hour` shows.
 std::string expected_moon_age(const year_month_day& date, int hour) {
-  char date_text[16];
-  std::snprintf(date_text, sizeof date_text, "%02u-%02u-%04d", static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()), static_cast<int>(date.year()));
+  const std::string date_text = date_text_of(date);
   char time_text[16];
   std::snprintf(time_text, sizeof time_text, "%02d:00:00", hour);
   Almanac almanac;
