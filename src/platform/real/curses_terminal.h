@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/real/crash_restore.h"
 #include "platform/real/key_decoder.h"
@@ -21,6 +22,9 @@
 #include "platform/real/terminfo.h"
 
 namespace rodev {
+
+// What a crash writes to a terminal of `lines` lines before the modes go back.
+std::string crash_reset_text(int lines);
 
 class CursesTerminal final : public RealTerminal {
  public:
