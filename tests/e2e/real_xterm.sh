@@ -3,39 +3,24 @@
 # DECRQSS): off both alternate screens, cursor shown, keypad in numeric mode, autowrap on,
 # attributes reset, the whole screen to scroll in. The text is read with xterm's print action.
 # The X server and the terminal are this script's own and are ended by their pids.
-set -u
-binary=${1:?usage: bash real_xterm.sh /path/to/rodev-ezavu}
-for tool in Xvfb xterm xdotool python3; do
+for tool in Xvfb xterm xdotool; do
   command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/rodev-xterm.XXXXXX")
-failures=0
+source "$(dirname "$0")/lib/harness.sh" "$@"
+
 xvfb_pid=
 xterm_pid=
 
-cleanup() {
+# The X server and the terminal are ended by their pids, then what the harness started.
+end_x() {
   [[ -n $xterm_pid ]] && kill "$xterm_pid" 2> /dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2> /dev/null
   [[ -n $xterm_pid ]] && wait "$xterm_pid" 2> /dev/null
   [[ -n $xvfb_pid ]] && wait "$xvfb_pid" 2> /dev/null
   [[ -f $work/pid ]] && kill -KILL "$(cat "$work/pid")" 2> /dev/null
-  rm -rf "$work"
+  cleanup
 }
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-poll_until() {
-  local limit=$1 tries
-  shift
-  for ((tries = 0; tries < limit * 20; tries++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-file_filled() { [[ -s $1 ]]; }
+trap end_x EXIT
 
 # A display the server picks itself, so that no other test's server is in the way.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 &
@@ -52,7 +37,7 @@ export TERM=$term LANG=C.UTF-8 LC_ALL=C.UTF-8 RODEV_EZAVU_CLOCK=private
 seq 1 5
 sh -c 'echo \$\$ > "$work/pid"; exec "\$0" "\$@"' '$binary' NC NT 2> '$work/stderr'
 echo \$? > '$work/status'
-python3 '$here/lib/terminal_state.py' '$work/state'
+python3 '$harness_dir/terminal_state.py' '$work/state'
 exec sleep 3600
 RUNNER
   # F12 prints the screen's text to a file (never reaching the clock).
@@ -112,5 +97,4 @@ scroll_region 1;25r"
 # xterm-color has an alternate screen and no way to hide the cursor.
 for term in xterm xterm-256color xterm-color; do run_in_xterm "$term"; done
 
-if ((failures > 0)); then echo "$failures check(s) failed"; exit 1; fi
-echo "all checks passed"
+finish
