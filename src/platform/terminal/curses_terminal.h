@@ -26,6 +26,10 @@ namespace rodev {
 // What a crash writes to a terminal of `lines` lines before the modes go back.
 std::string crash_reset_text(int lines);
 
+// Right after the library's screen is made: takes the terminal back from the alternate screen
+// the library switched to, for good, and hides the cursor on the normal one.
+void stay_on_normal_screen();
+
 class CursesTerminal final : public RealTerminal {
  public:
   CursesTerminal(std::unique_ptr<SignalPipe> signals, std::unique_ptr<CrashRestore> crash_restore,

@@ -41,27 +41,6 @@ TerminalFacts gather_terminal_facts() {
   return facts;
 }
 
-// Keeps the drawing on the terminal's normal screen: the farewell must stay visible after the
-// program ends, and the alternate screen would take it away with it, and with it everything
-// typed after the clock (the next full-screen program would find the terminal still there).
-// The library queues the switch while it takes the terminal, before anything could stop it.
-// Leaving the library at once writes that queue out with the way back right behind it, in
-// that order, ahead of any drawing, so the terminal never shows the other screen; a way back
-// sent apart from the queue could reach the terminal first, and one that clears the screen it
-// leaves would then clear the user's. With both strings blanked the library never switches
-// again (after a stop or a shell it would send the first one anew). Leaving at once has a
-// second use: until the library has been left once, it sends each cursor movement in a write
-// of its own; afterwards a frame leaves in as few writes as its buffer allows.
-// A terminal may keep the cursor's visibility per screen, so the cursor is hidden anew on the
-// screen the clock draws on.
-void stay_on_normal_screen() {
-  endwin();
-  for (const char* name : {"smcup", "rmcup"}) {
-    if (char* value = terminal_string(name)) value[0] = '\0';
-  }
-  send_terminal_string(terminal_string("civis"));
-}
-
 // Whether the locale's character set is UTF-8, so code page 437 glyphs can be written.
 bool locale_is_utf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -83,6 +62,27 @@ void enter_program_modes() {
 }
 
 }  // namespace
+
+// Keeps the drawing on the terminal's normal screen: the farewell must stay visible after the
+// program ends, and the alternate screen would take it away with it, and with it everything
+// typed after the clock (the next full-screen program would find the terminal still there).
+// The library queues the switch while it takes the terminal, before anything could stop it.
+// Leaving the library at once writes that queue out with the way back right behind it, in
+// that order, ahead of any drawing, so the terminal never shows the other screen; a way back
+// sent apart from the queue could reach the terminal first, and one that clears the screen it
+// leaves would then clear the user's. With both strings blanked the library never switches
+// again (after a stop or a shell it would send the first one anew). Leaving at once has a
+// second use: until the library has been left once, it sends each cursor movement in a write
+// of its own; afterwards a frame leaves in as few writes as its buffer allows.
+// A terminal may keep the cursor's visibility per screen, so the cursor is hidden anew on the
+// screen the clock draws on.
+void stay_on_normal_screen() {
+  endwin();
+  for (const char* name : {"smcup", "rmcup"}) {
+    if (char* value = terminal_string(name)) value[0] = '\0';
+  }
+  send_terminal_string(terminal_string("civis"));
+}
 
 // What a crash writes before it puts the modes back: the cursor shown in the user's own shape
 // on the terminal's last line, the attributes and colours reset, and that line ended, so that
