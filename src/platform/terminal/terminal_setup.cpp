@@ -31,6 +31,8 @@ TerminalFacts gather_terminal_facts() {
   if (!terminal_description_needed(facts)) return facts;
   int status = 0;
   if (setupterm(facts.term, STDOUT_FILENO, &status) != OK) {
+    // A hard-copy description is refused but stays loaded.
+    if (cur_term != nullptr) del_curterm(cur_term);
     facts.description_status = status;
     return facts;
   }

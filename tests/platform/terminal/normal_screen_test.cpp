@@ -81,7 +81,12 @@ std::optional<Start> start_on(const std::string& term) {
   Start start;
   {
     int status = 0;
-    if (setupterm(term.c_str(), STDERR_FILENO, &status) != OK) return std::nullopt;
+    // A description the library refuses (a generic or hard-copy terminal) is loaded all the
+    // same and left current.
+    if (setupterm(term.c_str(), STDERR_FILENO, &status) != OK) {
+      if (cur_term != nullptr) del_curterm(cur_term);
+      return std::nullopt;
+    }
     const char* enter = terminal_string("smcup");
     const char* leave = terminal_string("rmcup");
     // Where both strings are the same, or the way back is empty, the pair sets a mode rather
