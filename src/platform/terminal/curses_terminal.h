@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/keys/key_decoder.h"
 #include "platform/os/crash_restore.h"
@@ -21,6 +22,13 @@
 #include "platform/terminal/terminfo.h"
 
 namespace rodev {
+
+// What a crash writes to a terminal of `lines` lines before the modes go back.
+std::string crash_reset_text(int lines);
+
+// Right after the library's screen is made: takes the terminal back from the alternate screen
+// the library switched to, for good, and hides the cursor on the normal one.
+void stay_on_normal_screen();
 
 class CursesTerminal final : public RealTerminal {
  public:
