@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/real/blocking_descriptors.h"
 #include "platform/real/crash_restore.h"
 #include "platform/real/key_decoder.h"
 #include "platform/real/quiet_stderr.h"
@@ -25,7 +26,8 @@ namespace rodev {
 class CursesTerminal final : public RealTerminal {
  public:
   CursesTerminal(std::unique_ptr<SignalPipe> signals, std::unique_ptr<CrashRestore> crash_restore,
-                 SCREEN* screen, ColourSupport support, bool unicode);
+                 std::unique_ptr<BlockingDescriptors> blocking, SCREEN* screen,
+                 ColourSupport support, bool unicode);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -51,11 +53,13 @@ class CursesTerminal final : public RealTerminal {
   void suspend();
   void follow_terminal_size();
   bool read_keys(KeyBuffer& keys);
+  bool input_waiting() const;
   [[noreturn]] void terminal_gone();
   std::optional<timespec> timeout_until(std::optional<std::int64_t> deadline_ns) const;
 
   std::unique_ptr<SignalPipe> signals_;
   std::unique_ptr<CrashRestore> crash_restore_;
+  std::unique_ptr<BlockingDescriptors> blocking_;  // released after the library's last write
   QuietStderr quiet_stderr_;
   SCREEN* screen_;
   ScreenRenderer renderer_;
@@ -68,6 +72,8 @@ class CursesTerminal final : public RealTerminal {
   std::function<void()> suspend_hook_;
   std::atomic<int> bells_asked_ = 0;
   CharacterAssembler characters_;  // a character's bytes may come in two reads
+  bool input_held_ = false;        // the last read stopped for want of room in the buffer
+  bool refusing_ = false;          // the last key decided was refused
 };
 
 }  // namespace rodev
