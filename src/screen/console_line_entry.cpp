@@ -14,7 +14,6 @@
 #include "screen/console.h"
 #include "screen/item_reader.h"
 #include "screen/line_editor.h"
-#include "platform/time_units.h"
 
 namespace rodev {
 namespace {
@@ -24,10 +23,6 @@ struct CursorShownWhileTyping {
   CellGrid& grid;
   ~CursorShownWhileTyping() { grid.cursor = CursorShape::hidden; }
 };
-
-// The keyboard resting this long between two refused keys makes them two runs, each with its
-// beep; one system clock tick, longer than a held key's repeat.
-constexpr std::int64_t refusal_pause_ns = pit_to_ns(system_clock_tick_pit);
 
 // One beep for a run of refused keys: a paste far past the end of the entry, or a held key,
 // beeps once, not at every character; a key refused after a pause beeps again.

@@ -109,16 +109,16 @@ TEST_P(FrozenClock, SoundsNothingMissedAndGoesOnFromWhatIsDueNow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HourChime, FrozenClock,
-    ::testing::Values(Freeze{"two notes frozen over", 0.3, 1.2, true},
-                      Freeze{"a freeze ending just after a note", 0.2, 0, true, 5},
-                      Freeze{"frozen past the strokes", 0.5, 30, false}),
-    [](const ::testing::TestParamInfo<Freeze>& param) {
-      std::string name = param.param.what;
-      std::replace(name.begin(), name.end(), ' ', '_');
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(HourChime, FrozenClock,
+                         ::testing::Values(Freeze{"two notes frozen over", 0.3, 1.2, true},
+                                           Freeze{"a freeze ending just after a note", 0.2, 0, true,
+                                                  5},
+                                           Freeze{"frozen past the strokes", 0.5, 30, false}),
+                         [](const ::testing::TestParamInfo<Freeze>& param) {
+                           std::string name = param.param.what;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace rodev::testing

@@ -111,7 +111,7 @@ TEST(LineEntryLimit, FullTextRefusesGrowthWithABeep) {
 // Refused keys beep once for each run: keys refused one after another, with no pause of a
 // system clock tick between them (a paste, a held key). A key taken, or a pause, ends a run.
 TEST(LineEntryLimit, OneBeepForEachRunOfRefusedKeys) {
-  const std::int64_t paste = 200;                  // pit units between pasted characters
+  const std::int64_t paste = 200;                    // pit units between pasted characters
   const std::int64_t typed = system_clock_tick_pit;  // a person's keys, a tick apart
   const struct {
     const char* what;

@@ -76,7 +76,8 @@ void SimWorld::advance_to(std::int64_t pit, KeyBuffer& keys, bool& key_arrived) 
     pit = now_pit_;
   } else {
     now_pit_ = pit;
-    if (player_ticking_ && next_player_tick_pit_ == pit && player_ != nullptr) run_player_tick(true);
+    if (player_ticking_ && next_player_tick_pit_ == pit && player_ != nullptr)
+      run_player_tick(true);
   }
   while (!scripted_keys_.empty() && scripted_keys_.begin()->first <= pit) {
     keys.push_back(scripted_keys_.begin()->second);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -73,7 +74,7 @@ class CursesTerminal final : public RealTerminal {
   std::atomic<int> bells_asked_ = 0;
   CharacterAssembler characters_;  // a character's bytes may come in two reads
   bool input_held_ = false;        // the last read stopped for want of room in the buffer
-  bool refusing_ = false;          // the last key decided was refused
+  std::int64_t last_refusal_ns_ = INT64_MIN / 2;  // when a byte was last refused
 };
 
 }  // namespace rodev

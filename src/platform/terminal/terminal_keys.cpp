@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "platform/os/monotonic_clock.h"
 #include "platform/terminal/curses_terminal.h"
 
 namespace rodev {
@@ -25,7 +26,8 @@ bool may_end_a_key(const std::vector<TerminalInput>& input, std::size_t since_es
 bool CursesTerminal::read_keys(KeyBuffer& keys) {
   // Each byte makes at most one key, so reading no more bytes than there is room for keys
   // bounds the buffer; what the terminal sent beyond that is read when the program has read.
-  const std::size_t room = keys.size() < key_buffer_capacity ? key_buffer_capacity - keys.size() : 0;
+  const std::size_t room =
+      keys.size() < key_buffer_capacity ? key_buffer_capacity - keys.size() : 0;
   // Bytes, not characters: the library's own conversion drops what follows a byte the
   // locale cannot decode, and Escape sequences it does not know come through byte by byte.
   std::vector<TerminalInput> input;
@@ -54,11 +56,12 @@ bool CursesTerminal::read_keys(KeyBuffer& keys) {
         !quit_requested_) {
       quit_pending_ = true;
     } else if (decision.kind == KeyDecision::Kind::refused) {
-      // A run of them (a paste of what the locale cannot read) beeps once.
-      if (!refusing_) ::beep();
-      refusing_ = true;
+      // A run of them (a paste of what the locale cannot read, with or without characters it
+      // can read between) beeps once; a byte refused after a pause beeps again.
+      const std::int64_t now = monotonic_now_ns();
+      if (now - last_refusal_ns_ >= refusal_pause_ns) ::beep();
+      last_refusal_ns_ = now;
     } else {
-      refusing_ = false;
       keys.push_back(std::move(decision.text));
     }
   }

@@ -150,9 +150,9 @@ Result<std::unique_ptr<RealTerminal>> open_real_terminal() {
   stay_on_normal_screen();
   enter_program_modes();
   const ColourSupport support = start_colours();
-  return std::unique_ptr<RealTerminal>(std::make_unique<CursesTerminal>(
-      std::move(signals.value()), std::move(crash_restore), std::move(blocking), screen, support,
-      locale_is_utf8()));
+  return std::unique_ptr<RealTerminal>(
+      std::make_unique<CursesTerminal>(std::move(signals.value()), std::move(crash_restore),
+                                       std::move(blocking), screen, support, locale_is_utf8()));
 }
 
 }  // namespace rodev
