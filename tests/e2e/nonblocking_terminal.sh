@@ -1,7 +1,8 @@
 # A terminal that its parent left non-blocking (O_NONBLOCK on the open file of the pane's tty):
 # the clock owns it blocking, so when the terminal stops taking output (here its tmux server is
 # stopped and the clock made to repaint until the pseudo-terminal is full) the clock waits in its
-# write instead of trying it again at full speed; afterwards the flag is back as the parent left it.
+# write instead of trying it again at full speed; afterwards the flag is back as the parent left it,
+# after Escape and after a crash.
 source "$(dirname "$0")/lib/harness.sh" "$@"
 
 command -v python3 > /dev/null || { echo "python3 is needed"; exit 1; }
@@ -53,4 +54,17 @@ expect_status 0 "Escape after the stop"
 expect_restored "Escape after the stop"
 nonblocking "$runner" 0 && pass "O_NONBLOCK back as the parent left it" ||
   fail "the clock left the terminal blocking"
+
+# A crash puts the flag back too, with the modes.
+start_clock 80 25 tmux-256color "$set_nonblocking" NC NT
+wait_for_text "$face_regex" 8 || fail "no clock face for the crash"
+pid=$(clock_pid)
+runner=$(tail -1 "$work/runner_pids")
+nonblocking "$pid" 1 && fail "the clock writes to a non-blocking terminal before the crash" ||
+  pass "blocking before the crash"
+kill -SEGV "$pid"
+expect_status 139 "SIGSEGV"
+expect_restored "SIGSEGV"
+nonblocking "$runner" 0 && pass "O_NONBLOCK back after a crash" ||
+  fail "the crash left the terminal blocking"
 finish
