@@ -118,10 +118,12 @@ ColourSupport start_colours() {
 }  // namespace
 
 CursesTerminal::CursesTerminal(std::unique_ptr<SignalPipe> signals,
-                               std::unique_ptr<CrashRestore> crash_restore, SCREEN* screen,
+                               std::unique_ptr<CrashRestore> crash_restore,
+                               std::unique_ptr<BlockingDescriptors> blocking, SCREEN* screen,
                                ColourSupport support, bool unicode)
     : signals_(std::move(signals)),
       crash_restore_(std::move(crash_restore)),
+      blocking_(std::move(blocking)),
       screen_(screen),
       renderer_(support, unicode),
       origin_ns_(monotonic_now_ns()) {}
@@ -159,6 +161,8 @@ Result<std::unique_ptr<RealTerminal>> open_real_terminal() {
   wait_for_foreground(STDIN_FILENO, *signals.value());
   // The modes are recorded before the library changes them.
   auto crash_restore = std::make_unique<CrashRestore>(STDIN_FILENO);
+  auto blocking = std::make_unique<BlockingDescriptors>(
+      std::initializer_list<int>{STDIN_FILENO, STDOUT_FILENO});
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr)
     return Failure{"cannot use the terminal TERM=" + printable_text(facts.term)};
@@ -167,8 +171,9 @@ Result<std::unique_ptr<RealTerminal>> open_real_terminal() {
   stay_on_normal_screen();
   enter_program_modes();
   const ColourSupport support = start_colours();
-  return std::unique_ptr<RealTerminal>(std::make_unique<CursesTerminal>(
-      std::move(signals.value()), std::move(crash_restore), screen, support, locale_is_utf8()));
+  return std::unique_ptr<RealTerminal>(
+      std::make_unique<CursesTerminal>(std::move(signals.value()), std::move(crash_restore),
+                                       std::move(blocking), screen, support, locale_is_utf8()));
 }
 
 }  // namespace rodev
