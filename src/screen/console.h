@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,9 @@ class Console {
   void wait_or_key(int seconds);
   std::string read_line();
   std::string prompt_and_read_item(std::string_view prompt);
+  // The same, also answering "Redo from start" to an item `accepted` refuses.
+  std::string prompt_and_read_item(std::string_view prompt,
+                                   const std::function<bool(std::string_view)>& accepted);
 
   // Puts what the console holds on the real screen now, without waiting (screens are shown
   // by the waits; this is for a screen that must be seen before the program stops waiting:
