@@ -76,6 +76,11 @@ done
 # Whatever the usage names, the manual explains: every option and every setting.
 help_output=$("$installed" --help </dev/null) || fail "--help failed"
 [[ "$help_output" == "Usage: rodev-ezavu "* ]] || fail "--help does not start with the usage line"
+# It is read in the 80-column terminal the clock is made for: no line may wrap there.
+wide=$(awk 'length($0) > 79 { print length($0) ": " $0 }' <<<"$help_output")
+[ -z "$wide" ] || fail "--help has lines wider than 79 columns:"$'\n'"$wide"
+# -h is what people type for help, wherever it stands among other words.
+[ "$("$installed" NC -h </dev/null)" = "$help_output" ] || fail "-h does not print what --help prints"
 names=$( { grep -oE -- '--[a-z]+' <<<"$help_output"; grep -oE 'RODEV_EZAVU_[A-Z_]+' <<<"$help_output";
   grep -oE '\bN[CT]\b' <<<"$help_output"; } | sort -u)
 [ -n "$names" ] || fail "--help names no options or settings"
