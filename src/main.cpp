@@ -79,6 +79,7 @@ ClockEnd run_clock_in(rodev::RealTerminal& terminal, std::unique_ptr<rodev::Syst
                       const rodev::AudioSettings& audio_settings,
                       const std::vector<std::string>& arguments) {
   ClockEnd end;
+  terminal.set_beeps(audio_settings.mode != rodev::SoundMode::off);
   std::unique_ptr<rodev::AudioDriver> audio =
       rodev::open_audio_driver(audio_settings, [&terminal] { terminal.ring_bell_soon(); });
   std::unique_ptr<rodev::CommandProcessor> shell = rodev::make_user_shell(terminal.signal_pipe());

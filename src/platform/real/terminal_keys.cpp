@@ -34,7 +34,7 @@ bool CursesTerminal::read_keys(KeyBuffer& keys) {
         !quit_requested_) {
       quit_pending_ = true;
     } else if (decision.kind == KeyDecision::Kind::refused) {
-      ::beep();
+      beep();
     } else {
       keys.push_back(std::move(decision.text));
     }
