@@ -34,8 +34,8 @@ TEST_P(AlarmTimeTest, StoresTheTimeTextOrAsksAgain) {
   session.program().state.alarm_ringing = 1;
   std::vector<Exchange> script = {at_menu("4\r"), at_alarm_prompt(c.typed + "\r")};
   if (refused) {
-    script.push_back({13, 1, "Enter Alarm Time in this format, hh:mm, (Use 24-hour format): ? ",
-                      "8:15\r"});
+    script.push_back(
+        {13, 1, "Enter Alarm Time in this format, hh:mm, (Use 24-hour format): ? ", "8:15\r"});
   }
   script.push_back(at_message_box("Wake up, \"now\"\r"));
   bool redo_shown = false;
