@@ -46,6 +46,12 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_layout.cmake)
 set(CPACK_RODEV_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_RODEV_MANDIR ${CMAKE_INSTALL_MANDIR})
 set(CPACK_RODEV_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+set(CPACK_RODEV_STRIP ${CMAKE_STRIP})
+# No package_source target: CPack's would pack the source folder as it lies, build folders
+# and all. The source release is `dist`, the committed tree. CMake makes that target only
+# when CPackSourceConfig.cmake lies in the build folder, so the file goes elsewhere.
+set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CMakeFiles/CPackSourceConfig.unused.cmake)
+file(REMOVE ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
 include(CPack)
 
 add_custom_target(dist

@@ -12,6 +12,9 @@ source "$(dirname "$0")/lib/release.sh"
 binary=$(realpath "$1")
 build_dir=$(dirname "$binary")
 [ -f "$build_dir/CMakeCache.txt" ] || fail "no CMakeCache.txt beside $binary"
+for tool in groff man; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
