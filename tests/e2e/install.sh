@@ -93,4 +93,13 @@ for name in $names; do
   grep -qF -- "$name" "$prefix/manual.joined" || fail "--help names $name, the manual page does not"
 done
 
+# The files the manual names lie under the prefix the build was configured for, not another.
+configured=$(cache_value "$build_dir" CMAKE_INSTALL_PREFIX)
+for path in "$configured/bin/rodev-ezavu" "$configured/share/doc/rodev-ezavu/CHANGELOG.md"; do
+  grep -qF -- "$path" "$prefix/manual.joined" || fail "the manual page does not name $path"
+done
+elsewhere=$(grep -oE '(/[[:alnum:]._-]+)+/(bin/rodev-ezavu|share/doc/rodev-ezavu)' "$prefix/manual.joined" |
+  grep -vF "$configured/" || true)
+[ -z "$elsewhere" ] || fail "the manual page names paths outside $configured: $elsewhere"
+
 echo "install: version $project_version, almanac, usage and manual page checked under $prefix"
