@@ -70,8 +70,13 @@ RODEV_EZAVU_AUDIO_DEVICE=rodev_no_such_device" NC NT
   tmux_ send-keys 1 Enter
   wait_for_text 'Type Message' 5 || fail "refusals, $mode: no message entry"
   record_pane
-  tmux_ send-keys Up Down
+  # Apart by more than a tick, so that each is a run of its own and beeps.
+  tmux_ send-keys Up
+  sleep 0.2
+  tmux_ send-keys Down
+  sleep 0.2
   tmux_ send-keys -H ff
+  sleep 0.2
   tmux_ send-keys zq
   wait_for_text 'zq' 5 || fail "refusals, $mode: the letter after them never showed"
   sleep 0.5
