@@ -10,7 +10,7 @@ binary=${1:?usage: $0 /path/to/rodev-ezavu}
 for tool in pulseaudio parec pactl tmux python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skipped: $tool is not installed"
-    exit 0
+    exit 77
   fi
 done
 
@@ -29,7 +29,7 @@ trap cleanup EXIT
 
 if ! sound_server_start pulseaudio "$work"; then
   echo "skipped: the PulseAudio daemon would not start here"
-  exit 0
+  exit 77
 fi
 
 parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=20 \

@@ -59,7 +59,7 @@ bool CursesTerminal::read_keys(KeyBuffer& keys) {
       // A run of them (a paste of what the locale cannot read, with or without characters it
       // can read between) beeps once; a byte refused after a pause beeps again.
       const std::int64_t now = monotonic_now_ns();
-      if (now - last_refusal_ns_ >= refusal_pause_ns) ::beep();
+      if (now - last_refusal_ns_ >= refusal_pause_ns) beep();  // silent with sound off
       last_refusal_ns_ = now;
     } else {
       keys.push_back(std::move(decision.text));
