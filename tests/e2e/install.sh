@@ -13,6 +13,8 @@ binary=$(realpath "$1")
 build_dir=$(dirname "$binary")
 [ -f "$build_dir/CMakeCache.txt" ] || fail "no CMakeCache.txt beside $binary"
 
+need_tools groff man
+
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" >"$prefix/install.log" 2>&1 ||

@@ -13,6 +13,11 @@ build_dir=$(dirname "$(realpath "$1")")
 [ -f "$build_dir/CMakeCache.txt" ] || fail "no CMakeCache.txt beside $1"
 version=$(cache_value "$build_dir" CMAKE_PROJECT_VERSION)
 source_dir=$(cache_value "$build_dir" CMAKE_HOME_DIRECTORY)
+need_tools git
+# The tarball packs the committed tree: a source without its history (itself unpacked from a
+# tarball) has none to pack.
+git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
+  skip "$source_dir is not a git work tree"
 folder="rodev-ezavu-$version"
 tarball="$build_dir/$folder.tar.gz"
 

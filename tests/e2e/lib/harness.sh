@@ -1,5 +1,6 @@
 # Shared helpers for the terminal tests: a private tmux server, a pane that runs the clock
 # from a small runner script, and waits that poll the pane instead of sleeping blindly.
+# A script that cannot run where it is calls `skip REASON` (status 77: ctest counts it skipped).
 #
 # The runner records `stty -g` before and after the clock, the clock's pid and exit status in
 # files under $work, then keeps the pane open so the screen can be read after the clock ended.
@@ -12,7 +13,7 @@ harness_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 binary=${1:?usage: bash script.sh /path/to/rodev-ezavu}
 [[ -x $binary ]] || { echo "not executable: $binary"; exit 1; }
-command -v tmux > /dev/null || { echo "tmux is needed"; exit 1; }
+command -v tmux > /dev/null || { echo "skipped: tmux is not installed"; exit 77; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rodev-e2e.XXXXXX")
 socket="rodev-e2e-$$"
@@ -36,6 +37,7 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+skip() { echo "skipped: $*"; exit 77; }
 pass() { echo "ok: $*"; }
 finish() {
   if ((failures > 0)); then echo "$failures check(s) failed"; exit 1; fi
@@ -132,6 +134,12 @@ death_reporter="job_host='python3 $harness_dir/death_report.py $work/death'"
 
 # expect_death "signal N" | "exit N" WHAT: how the clock ended, as death_report.py saw it.
 expect_death() { expect_recorded "$work/death" "$1" "$2" "ended by"; }
+
+# The audio paths the binary was built with: ALSA is linked, the sound server's library is
+# loaded by its name at run time.
+binary_has_alsa() { readelf -d "$binary" 2> /dev/null | grep -q 'libasound\.so'; }
+binary_has_pulse() { grep -aqF 'libpulse.so.0' "$binary"; }
+alsa_pulse_plugin_installed() { compgen -G '/usr/lib/*/alsa-lib/libasound_module_pcm_pulse.so' > /dev/null; }
 
 # True when the binary carries the address sanitizer, whose own handlers take the crashes.
 binary_has_sanitizers() { nm -D "$binary" 2> /dev/null | grep -q '__asan_init\|__ubsan_handle'; }
