@@ -4,8 +4,8 @@
 #include "platform/os/user_shell.h"
 
 #include <dlfcn.h>
-#include <poll.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -19,10 +19,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/os/signal_pipe.h"
 #include "platform/terminal.h"
