@@ -10,7 +10,12 @@ constexpr std::int64_t resync_after_ns = nanoseconds_per_second;
 
 }  // namespace
 
-TimerAudioDriver::TimerAudioDriver() : thread_([this] { run(); }) {}
+TickClock monotonic_tick_clock() {
+  return {monotonic_now_ns, sleep_until_monotonic};
+}
+
+TimerAudioDriver::TimerAudioDriver(TickClock clock)
+    : clock_(std::move(clock)), thread_([this] { run(); }) {}
 
 TimerAudioDriver::~TimerAudioDriver() {
   {
@@ -46,7 +51,7 @@ void TimerAudioDriver::player_started() {
     if (ticking_) return;
     ticking_ = true;
     ++run_;
-    origin_ns_ = monotonic_now_ns();
+    origin_ns_ = clock_.now_ns();
     ticks_done_ = 0;
     wake = keeps_time();
   }
@@ -69,7 +74,7 @@ void TimerAudioDriver::silence() {
 
 void TimerAudioDriver::catch_up() {
   std::unique_lock lock(mutex_);
-  const int bells = run_due_ticks(monotonic_now_ns());
+  const int bells = run_due_ticks(clock_.now_ns());
   lock.unlock();
   ring(bells);
 }
@@ -118,7 +123,7 @@ void TimerAudioDriver::run() {
     changed_.wait(lock, [this] { return stopping_ || (ticking_ && keeps_time()); });
     if (stopping_) return;
     const std::uint64_t run = run_;
-    const std::int64_t now = monotonic_now_ns();
+    const std::int64_t now = clock_.now_ns();
     if (now - tick_instant(ticks_done_ + 1) > resync_after_ns) {
       origin_ns_ = now - pit_to_ns(ticks_done_ * player_tick_pit);
     }
@@ -126,10 +131,10 @@ void TimerAudioDriver::run() {
     const unsigned step = player_ != nullptr ? player_->ticks_to_next_change() : 1;
     const std::int64_t deadline = tick_instant(ticks_done_ + step);
     lock.unlock();
-    sleep_until_monotonic(deadline);
+    clock_.sleep_until(deadline);
     lock.lock();
     if (run != run_) continue;
-    const int bells = run_due_ticks(monotonic_now_ns());
+    const int bells = run_due_ticks(clock_.now_ns());
     lock.unlock();
     ring(bells);
     lock.lock();
