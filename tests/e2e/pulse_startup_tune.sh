@@ -7,14 +7,14 @@
 set -u
 binary=${1:?usage: $0 /path/to/rodev-ezavu}
 
-for tool in pulseaudio parec pactl tmux python3; do
+for tool in pulseaudio parec pactl tmux python3 readelf; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skipped: $tool is not installed"
     exit 77
   fi
 done
 
-readelf -d "$binary" 2>/dev/null | grep -q 'libasound\.so' ||
+readelf -d "$binary" | grep -q 'libasound\.so' ||
   { echo "skipped: the binary was built without ALSA"; exit 77; }
 compgen -G '/usr/lib/*/alsa-lib/libasound_module_pcm_pulse.so' >/dev/null ||
   { echo "skipped: ALSA's pulse plugin is not installed"; exit 77; }

@@ -136,8 +136,12 @@ death_reporter="job_host='python3 $harness_dir/death_report.py $work/death'"
 expect_death() { expect_recorded "$work/death" "$1" "$2" "ended by"; }
 
 # The audio paths the binary was built with: ALSA is linked, the sound server's library is
-# loaded by its name at run time.
-binary_has_alsa() { readelf -d "$binary" 2> /dev/null | grep -q 'libasound\.so'; }
+# loaded by its name at run time. Without readelf the answer is not known, which is no reason
+# to take the binary for one without ALSA.
+binary_has_alsa() {
+  command -v readelf > /dev/null || skip "readelf is not installed"
+  readelf -d "$binary" | grep -q 'libasound\.so'
+}
 binary_has_pulse() { grep -aqF 'libpulse.so.0' "$binary"; }
 alsa_pulse_plugin_installed() { compgen -G '/usr/lib/*/alsa-lib/libasound_module_pcm_pulse.so' > /dev/null; }
 
