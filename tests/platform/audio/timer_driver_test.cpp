@@ -1,6 +1,6 @@
 // The timer driver on a virtual clock: a run that fell behind while nobody waited on it
-// catches up when someone waits again, unless it fell further behind than the driver's grace
-// (a suspended machine), when it goes on from now instead.
+// catches up when someone waits again, the ticks of the last moments heard and those further
+// back (the process was stopped or frozen) passed unheard, then goes on at each tick's time.
 #include "platform/audio/timer_driver.h"
 
 #include <gtest/gtest.h>
@@ -68,15 +68,20 @@ class VirtualClock {
   bool released_ = false;
 };
 
-// A player that never ends and counts the ticks it was advanced by.
+// A player that never ends and counts the ticks it was advanced by, heard and unheard.
 class CountingPlayer final : public TickedPlayer {
  public:
   bool running() const override { return true; }
   unsigned advance_tick() override {
-    ++ticks;
+    ++heard;
     return 0;
   }
-  std::atomic<std::int64_t> ticks{0};
+  unsigned pass_tick() override {
+    ++passed;
+    return 0;
+  }
+  std::atomic<std::int64_t> heard{0};
+  std::atomic<std::int64_t> passed{0};
 };
 
 struct TimerOnVirtualTime {
@@ -95,18 +100,17 @@ std::int64_t ticks_in(std::int64_t ns) {
   return ns_to_pit(ns) / player_tick_pit;
 }
 
-TEST(TimerDriver, RunLeftBehindCatchesUpWithinTheGraceAndStartsAfreshBeyondIt) {
+TEST(TimerDriver, RunLeftBehindHearsOnlyItsLastTicksThenKeepsTime) {
   struct Case {
     const char* what;
     std::int64_t behind_ns;
-    std::int64_t ticks_run;  // once the driver keeps time again
+    bool all_heard;  // else only the ticks of the last late_tick_limit_ns are heard
   };
   const Case cases[] = {
-      {"a moment behind", nanoseconds_per_second / 2, ticks_in(nanoseconds_per_second / 2)},
-      {"just within the grace", nanoseconds_per_second * 9 / 10,
-       ticks_in(nanoseconds_per_second * 9 / 10)},
-      {"beyond the grace", nanoseconds_per_second * 3 / 2, 0},
-      {"far beyond", 3600 * nanoseconds_per_second, 0},
+      {"a moment behind", late_tick_limit_ns / 2, true},
+      {"just within the limit", late_tick_limit_ns - 2 * nanoseconds_per_millisecond, true},
+      {"half a second behind", nanoseconds_per_second / 2, false},
+      {"an hour behind", 3600 * nanoseconds_per_second, false},
   };
   for (const Case& c : cases) {
     TimerOnVirtualTime timer;
@@ -114,11 +118,21 @@ TEST(TimerDriver, RunLeftBehindCatchesUpWithinTheGraceAndStartsAfreshBeyondIt) {
     timer.clock.advance(c.behind_ns);
     timer.driver.set_awaited(true);
     ASSERT_TRUE(timer.clock.wait_for_sleep()) << c.what;
-    EXPECT_EQ(timer.player.ticks, c.ticks_run) << c.what;
-    // From there on, one tick at each tick's time (a microsecond over, for the rounding).
+    // Every tick due has run, none twice; of those, the ones within the limit of now were heard
+    // (give or take the one the limit falls on).
+    EXPECT_EQ(timer.player.heard + timer.player.passed, ticks_in(c.behind_ns)) << c.what;
+    if (c.all_heard) {
+      EXPECT_EQ(timer.player.passed, 0) << c.what;
+    } else {
+      EXPECT_NEAR(timer.player.heard, ticks_in(late_tick_limit_ns), 1) << c.what;
+    }
+    // From there on, one tick heard at each tick's time (a microsecond over, for the rounding).
+    const std::int64_t heard = timer.player.heard;
+    const std::int64_t passed = timer.player.passed;
     timer.clock.advance(pit_to_ns(player_tick_pit) + 1000);
     ASSERT_TRUE(timer.clock.wait_for_sleep()) << c.what;
-    EXPECT_EQ(timer.player.ticks, c.ticks_run + 1) << c.what;
+    EXPECT_EQ(timer.player.heard, heard + 1) << c.what;
+    EXPECT_EQ(timer.player.passed, passed) << c.what;
   }
 }
 
