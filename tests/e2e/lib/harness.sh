@@ -21,11 +21,14 @@ failures=0
 
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 
-# Ends the runners and clocks started so far, also those that outlived their pane.
+# Ends the runners and clocks started so far, also those that outlived their pane. A pid
+# noted earlier may since have ended and been given to a process of another test running
+# beside this one, so only a process that still carries this run's folder in its environment
+# (given to the runner as it starts, inherited by the clock) is killed.
 end_runners() {
   local pid
   for pid in $(cat "$work/runner_pids" 2> /dev/null) $(cat "$work/pid" 2> /dev/null); do
-    kill -KILL "$pid" 2> /dev/null
+    grep -qzxF "RODEV_E2E_WORK=$work" "/proc/$pid/environ" 2> /dev/null && kill -KILL "$pid" 2> /dev/null
   done
 }
 
@@ -68,7 +71,8 @@ RUNNER
   local log_pane=()
   [[ -n ${pane_log:-} ]] && log_pane=(\; pipe-pane "cat >> '$pane_log'")
   tmux_ start-server \; set-option -g status off \; set-option -s escape-time 10 \; \
-    new-session -d -x "$width" -y "$height" "bash --norc --noprofile $work/runner.sh" "${log_pane[@]}"
+    new-session -d -x "$width" -y "$height" \
+    "env RODEV_E2E_WORK='$work' bash --norc --noprofile $work/runner.sh" "${log_pane[@]}"
   wait_for_file "$work/pid" 5 || fail "the clock did not start"
 }
 
