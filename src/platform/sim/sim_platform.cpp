@@ -141,6 +141,14 @@ bool SimClock::set_date(int year, int month, int day) {
   return true;
 }
 
+bool SimClock::set_date_and_time(int year, int month, int day, int hours, int minutes, int seconds,
+                                 int hundredths) {
+  const auto wanted = local_date_and_time(year, month, day, hours, minutes, seconds, hundredths);
+  if (!wanted) return false;
+  world_.step_wall_clock(*wanted - world_.realtime_ns());
+  return true;
+}
+
 float SimRandom::next() {
   if (!scripted.empty()) {
     const float value = scripted.front();

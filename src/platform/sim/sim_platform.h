@@ -150,6 +150,8 @@ class SimClock final : public SystemClock {
   ClockReading read() override;
   bool set_time(int hours, int minutes, int seconds, int hundredths) override;
   bool set_date(int year, int month, int day) override;
+  bool set_date_and_time(int year, int month, int day, int hours, int minutes, int seconds,
+                         int hundredths) override;
 
  private:
   SimWorld& world_;
