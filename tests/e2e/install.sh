@@ -16,6 +16,8 @@ for tool in groff man; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
+need_tools groff man
+
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" >"$prefix/install.log" 2>&1 ||

@@ -4,6 +4,7 @@
 # while that shell runs ends both; and a clock outside the terminal's foreground group, which
 # writes nothing, waits for the foreground and still ends on a signal.
 source "$(dirname "$0")/lib/harness.sh" "$@"
+command -v python3 > /dev/null || skip "python3 is not installed"
 
 menu_regex='Would you like to:'
 notice='Type exit to return to Rodev Ezavu\.'

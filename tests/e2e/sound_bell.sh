@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib/harness.sh" "$@"
 
 faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -1)
-[[ -n $faketime_library ]] || { echo "skipped: libfaketime not found"; exit 77; }
+[[ -n $faketime_library ]] || skip "libfaketime is not installed"
 
 # Everything the clock writes to the pane from now on goes to $work/pane.out.
 record_pane() {

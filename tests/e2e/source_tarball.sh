@@ -16,12 +16,12 @@ build_dir=$(dirname "$(realpath "$1")")
 [ -f "$build_dir/CMakeCache.txt" ] || fail "no CMakeCache.txt beside $1"
 version=$(cache_value "$build_dir" CMAKE_PROJECT_VERSION)
 source_dir=$(cache_value "$build_dir" CMAKE_HOME_DIRECTORY)
+need_tools git
 # A tarball is made of commits: an unpacked tarball has none to make one of (and one unpacked
 # inside another work tree must not pack that one).
-command -v git >/dev/null || { echo "skipped: git is not installed"; exit 77; }
 top=$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null || true)
 [ -n "$top" ] && [ "$(realpath "$top")" = "$(realpath "$source_dir")" ] ||
-  { echo "skipped: $source_dir is not the top of a git work tree"; exit 77; }
+  skip "$source_dir is not the top of a git work tree"
 folder="rodev-ezavu-$version"
 tarball="$build_dir/$folder.tar.gz"
 
