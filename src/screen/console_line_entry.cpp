@@ -112,8 +112,10 @@ std::string Console::read_line() {
   RefusalBell bell(terminal_);
   EditResult result = EditResult::carry_on;
   while (result != EditResult::enter && result != EditResult::break_pressed) {
-    // A refused key changed nothing: the entry is drawn as it stands.
-    if (result != EditResult::beep) show_entry(place, edit, shown_length);
+    // A refused key leaves the entry as drawn, save a tab refused part of the way, whose
+    // spaces up to the end stay typed.
+    if (result != EditResult::beep || edit.text.size() != shown_length)
+      show_entry(place, edit, shown_length);
     shown_length = edit.text.size();
     std::int64_t waited_ns = 0;
     const std::string key = next_key(waited_ns);

@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The limit: the 256th character, a blank from Right, or the rest of a Tab is refused with a
 // beep (one for the run of characters typed ahead past it); overwriting inside a full text is
-// still allowed.
+// still allowed. The screen, with text of its own under the entry, shows what is returned: the
+// spaces of a Tab refused part of the way are typed and drawn.
 TEST(LineEntryLimit, FullTextRefusesGrowthWithABeep) {
   const std::string full(255, 'x');
   const struct {
@@ -101,10 +102,15 @@ TEST(LineEntryLimit, FullTextRefusesGrowthWithABeep) {
   };
   for (const auto& c : cases) {
     ConsoleBench bench;
+    bench.fill_rows_with_letters();
     bench.console.move_cursor(2, 1);
     bench.type_ahead(c.keys);
     EXPECT_EQ(bench.console.read_line(), c.returned) << c.keys.substr(250);
     EXPECT_EQ(bench.beeps(), c.beeps) << c.keys.substr(250);
+    const CellGrid& grid = bench.console.cells();
+    const std::string shown =
+        grid.row_text(2) + grid.row_text(3) + grid.row_text(4) + bench.text_at(5, 1, 15);
+    EXPECT_EQ(shown, c.returned) << c.keys.substr(250);
   }
 }
 
