@@ -16,6 +16,7 @@
 #include "platform/os/crash_restore.h"
 #include "platform/os/quiet_stderr.h"
 #include "platform/os/signal_pipe.h"
+#include "platform/terminal/description_keys.h"
 #include "platform/terminal/real_terminal.h"
 #include "platform/terminal/screen_renderer.h"
 #include "platform/terminal/terminfo.h"
@@ -68,6 +69,7 @@ class CursesTerminal final : public RealTerminal {
   std::function<void()> suspend_hook_;
   std::atomic<int> bells_asked_ = 0;
   CharacterAssembler characters_;  // a character's bytes may come in two reads
+  DescriptionKeys description_keys_;
 };
 
 }  // namespace rodev

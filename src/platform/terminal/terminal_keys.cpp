@@ -1,5 +1,5 @@
 // Reading what the terminal sent: everything waiting is taken from the library at once (bytes
-// and the keys it recognised) and decoded into keys together.
+// and the keys it recognised from the description) and decoded into keys together.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -22,8 +22,7 @@ bool CursesTerminal::read_keys(KeyBuffer& keys) {
     if (value >= 0 && value <= 255) {
       input.push_back({value, {}});
     } else {
-      const char* name = keyname(value);
-      input.push_back({-1, name != nullptr ? name : ""});
+      input.push_back({-1, description_keys_.at(value)});
     }
   }
   bool arrived = false;
@@ -33,8 +32,6 @@ bool CursesTerminal::read_keys(KeyBuffer& keys) {
     if (decision.text == keys::character(keys::escape) && renderer_.shows_notice() &&
         !quit_requested_) {
       quit_pending_ = true;
-    } else if (decision.kind == KeyDecision::Kind::refused) {
-      ::beep();
     } else {
       keys.push_back(std::move(decision.text));
     }

@@ -67,12 +67,24 @@ bool locale_is_utf8() {
          (std::string_view(codeset) == "UTF-8" || std::string_view(codeset) == "utf8");
 }
 
+// The keypad stays in its numeric mode, never the application mode the description's keypad
+// string (smkx) would ask for: there some terminals send the digits' codes for the keypad's
+// editing and moving keys even with Num Lock off, and in numeric mode every terminal sends
+// digits for digits and the same sequences as the cursor and editing keys for those. The
+// cursor keys' sequences are read in either mode. The library's string for taking the keypad
+// is made the one that gives it back, so each time it takes the terminal (at start, after a
+// stop, after the shell) the keypad is put in numeric mode, whatever was left before.
+void keep_keypad_numeric() {
+  keypad_xmit = keypad_local;
+}
+
 // Program mode: raw keys (Ctrl+C and Ctrl+Z arrive as keys), no echo, keys decoded.
 void enter_program_modes() {
   raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  keep_keypad_numeric();
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   typeahead(-1);
@@ -110,7 +122,8 @@ CursesTerminal::CursesTerminal(std::unique_ptr<SignalPipe> signals,
       crash_restore_(std::move(crash_restore)),
       screen_(screen),
       renderer_(support, unicode),
-      origin_ns_(monotonic_now_ns()) {}
+      origin_ns_(monotonic_now_ns()),
+      description_keys_(DescriptionKeys::of_current_screen()) {}
 
 CursesTerminal::~CursesTerminal() {
   // A terminal taken away meanwhile is no longer this program's to write to.
