@@ -9,7 +9,11 @@
 // rxvt-unicode names its own kel). Those are read by the bytes the description gives them,
 // as the terminals that send them mean those bytes (escape_sequences.h): ESC [ 1;5F is Ctrl+End
 // as in xterm, ESC [ 8^ rxvt's Ctrl+End. So the key does what the same key does in xterm.
-// What neither says is a key the PC keyboard did not have.
+// The keypad's application-mode codes (SS3 p to y and the rest) are read by their bytes
+// whatever the name: each is one key of the keypad on every terminal that sends it, while the
+// names of the keypad's corners (ka1, kc3) are laid over it in more than one way (vt100 and
+// PuTTY give ka1 to the keypad's 1, xterm to its 7). What neither says is a key the PC
+// keyboard did not have.
 #pragma once
 
 #include <string_view>

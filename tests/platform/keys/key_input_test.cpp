@@ -209,8 +209,11 @@ TEST(KeyInput, DescribedKeys) {
       {"xterm kpDOT", "kpDOT", "\x1bOn", scan_key(keys::del)},
       {"xterm kpADD", "kpADD", "\x1bOk", key("+")},
       {"xterm kbeg", "KEY_BEG", "\x1bOE", scan_key(76)},
-      // vt100 gives the keypad's 1 to its upper-left corner: the name, not xterm's End, wins.
-      {"vt100 ka1", "KEY_A1", "\x1bOq", scan_key(keys::home)},
+      // vt100 and PuTTY give the corners' names to the keypad's 1, 3, 2, 0 and ".": the code
+      // tells the key.
+      {"vt100 ka1", "KEY_A1", "\x1bOq", scan_key(keys::end)},
+      {"putty-256color kc1", "KEY_C1", "\x1bOp", scan_key(keys::insert)},
+      {"putty-256color kc3", "KEY_C3", "\x1bOn", scan_key(keys::del)},
       {"putty-256color kpDIV", "kpDIV", "\x1bOQ", key("/")},
       {"putty-256color kpNUM", "kpNUM", "\x1bOP", {}},
       {"linux kspd", "KEY_SUSPEND", "\x1a", key("\x1a")},

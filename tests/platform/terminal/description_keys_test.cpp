@@ -77,6 +77,7 @@ TEST(DescriptionKeys, EachBoundKeyIsTheKeyItIsInXterm) {
       {"xterm", "\x1bOt", scan_key(keys::left)},                        // kb1
       {"xterm-256color", "\x1bOn", scan_key(keys::del)},                // kpDOT
       {"xterm-256color", "\x1bOx", scan_key(keys::up)},                 // ka2
+      {"putty-256color", "\x1bOp", scan_key(keys::insert)},             // kc1, the keypad's 0
       {"putty-256color", "\x1bOQ", key("/")},                           // kpDIV, not F2
       {"linux", "\x1b[G", scan_key(76)},                                // kb2
       {"linux", "\x1b[[A", scan_key(keys::f1)},                         // kf1
