@@ -9,6 +9,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/os/owned_fd.h"
+
 namespace rodev {
 namespace {
 
@@ -23,11 +25,10 @@ struct ProcessIds {
 std::optional<ProcessIds> process_ids(pid_t pid) {
   char path[32];
   std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  const OwnedFd fd(::open(path, O_RDONLY | O_CLOEXEC));
+  if (!fd) return std::nullopt;
   char text[512];
-  const ssize_t got = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
+  const ssize_t got = ::read(fd.get(), text, sizeof text - 1);
   if (got <= 0) return std::nullopt;
   text[got] = '\0';
   // The command name stands in parentheses and may hold anything; the fields follow the last.

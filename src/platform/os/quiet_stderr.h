@@ -5,6 +5,8 @@
 // /dev/null; `restore` gives the original back (for a shell run in the terminal, and at exit).
 #pragma once
 
+#include "platform/os/owned_fd.h"
+
 namespace rodev {
 
 class QuietStderr {
@@ -18,7 +20,7 @@ class QuietStderr {
   void restore();
 
  private:
-  int saved_fd_ = -1;  // the original standard error; -1 when it was left alone
+  OwnedFd saved_fd_;  // the original standard error; none when it was left alone
   bool silenced_ = false;
 };
 

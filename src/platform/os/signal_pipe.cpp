@@ -59,15 +59,13 @@ Result<std::unique_ptr<SignalPipe>> SignalPipe::open() {
 }
 
 SignalPipe::SignalPipe(int read_fd, int write_fd) : read_fd_(read_fd), write_fd_(write_fd) {
-  handler_write_fd = write_fd_;
+  handler_write_fd = write_fd_.get();
   for (int signal_number : forwarded_signals()) install(signal_number);
 }
 
 SignalPipe::~SignalPipe() {
   for (auto& [signal_number, action] : previous_) ::sigaction(signal_number, &action, nullptr);
   handler_write_fd = -1;
-  ::close(read_fd_);
-  ::close(write_fd_);
 }
 
 void SignalPipe::install(int signal_number) {
@@ -87,12 +85,12 @@ void SignalPipe::install(int signal_number) {
 void SignalPipe::wake() {
   const char byte = 0;
   // A full pipe already holds a wake-up; nothing is lost by dropping this one.
-  [[maybe_unused]] const ssize_t written = ::write(write_fd_, &byte, 1);
+  [[maybe_unused]] const ssize_t written = ::write(write_fd_.get(), &byte, 1);
 }
 
 std::vector<int> SignalPipe::take_pending() {
   char buffer[256];
-  while (::read(read_fd_, buffer, sizeof buffer) > 0) {
+  while (::read(read_fd_.get(), buffer, sizeof buffer) > 0) {
   }
   std::vector<int> signals;
   for (int signal_number : forwarded_signals()) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/os/owned_fd.h"
 #include "platform/result.h"
 
 namespace rodev {
@@ -25,7 +26,7 @@ class SignalPipe {
   SignalPipe(const SignalPipe&) = delete;
   SignalPipe& operator=(const SignalPipe&) = delete;
 
-  int read_fd() const { return read_fd_; }
+  int read_fd() const { return read_fd_.get(); }
 
   // Makes the next poll on read_fd() return. Safe from any thread and from a signal handler.
   void wake();
@@ -41,8 +42,8 @@ class SignalPipe {
   SignalPipe(int read_fd, int write_fd);
   void install(int signal_number);
 
-  int read_fd_ = -1;
-  int write_fd_ = -1;
+  OwnedFd read_fd_;
+  OwnedFd write_fd_;
   std::vector<std::pair<int, struct sigaction>> previous_;
 };
 

@@ -17,6 +17,7 @@
 
 #include "platform/os/foreground_wait.h"
 #include "platform/os/monotonic_clock.h"
+#include "platform/os/owned_fd.h"
 #include "platform/os/process_group.h"
 #include "platform/os/signal_endings.h"
 #include "platform/terminal.h"
@@ -26,23 +27,6 @@ namespace rodev {
 namespace {
 
 constexpr const char* fallback_shell = "/bin/sh";
-
-// A file descriptor owned for the life of this object.
-class OwnedFd {
- public:
-  explicit OwnedFd(int fd = -1) : fd_(fd) {}
-  ~OwnedFd() { reset(); }
-  OwnedFd(const OwnedFd&) = delete;
-  OwnedFd& operator=(const OwnedFd&) = delete;
-  int get() const { return fd_; }
-  void reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
 
 // The terminal the clock runs in and its state before the shell: the foreground process group
 // and the modes, which are those the clock found at start. Put back when this object ends and

@@ -19,6 +19,7 @@
 #include "platform/audio/failover_driver.h"
 #include "platform/audio/sound_placer.h"
 #include "platform/os/monotonic_clock.h"
+#include "platform/os/owned_fd.h"
 #include "platform/time_units.h"
 
 namespace rodev {
@@ -184,7 +185,7 @@ class AlsaAudioDevice final : public AudioDevice, private PlacedOutput {
   bool flush_requested_ = false;
   bool closing_ = false;
   bool stopping_ = false;
-  int wake_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  OwnedFd wake_fd_{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
   std::thread thread_;
 };
 
@@ -195,7 +196,6 @@ AlsaAudioDevice::~AlsaAudioDevice() {
   }
   notify();
   thread_.join();
-  ::close(wake_fd_);
 }
 
 bool AlsaAudioDevice::ensure_open() {
@@ -284,11 +284,11 @@ void AlsaAudioDevice::sleep_until_work(std::unique_lock<std::mutex>& lock) {
   while (!stopping_ && !flush_requested_ && !(stream_ && !pending_.empty())) {
     const bool idle_stream = stream_.has_value();
     lock.unlock();
-    pollfd wake{wake_fd_, POLLIN, 0};
+    pollfd wake{wake_fd_.get(), POLLIN, 0};
     const int ready = ::poll(&wake, 1, idle_stream ? 1000 : -1);
     std::uint64_t count = 0;
     if (ready > 0) [[maybe_unused]]
-      const ssize_t got = ::read(wake_fd_, &count, sizeof count);
+      const ssize_t got = ::read(wake_fd_.get(), &count, sizeof count);
     lock.lock();
     if (ready == 0) return;  // a second without work: time to look at the idle stream
   }
@@ -296,7 +296,7 @@ void AlsaAudioDevice::sleep_until_work(std::unique_lock<std::mutex>& lock) {
 
 void AlsaAudioDevice::notify() {
   const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t put = ::write(wake_fd_, &one, sizeof one);
+  [[maybe_unused]] const ssize_t put = ::write(wake_fd_.get(), &one, sizeof one);
 }
 
 void AlsaAudioDevice::run() {
