@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 scripts/install_packages.sh cmake g++ make pkg-config clang libclang-rt-dev libncurses-dev \
   libasound2-dev libpulse-dev libasound2-plugins alsa-utils libgtest-dev libgmock-dev \
-  tmux ncurses-term python3 tzdata pulseaudio pulseaudio-utils procps groff-base man-db dpkg-dev file faketime \
+  tmux ncurses-term kitty-terminfo python3 tzdata pulseaudio pulseaudio-utils procps groff-base man-db dpkg-dev file faketime \
   lintian git clang-format-14
 
 echo "== format"

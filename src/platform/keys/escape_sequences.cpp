@@ -123,10 +123,11 @@ KeyDecision decode_csi(std::string_view parameters, char final_byte) {
 KeyDecision decode_ss3(std::string_view parameters, char final_byte) {
   const Modifiers given = modifiers_from_parameter(numbers_of(parameters)[0]);
   if (const auto pc_key = key_of_final(final_byte)) return key(pc_key_text(*pc_key, given));
-  // The numeric keypad in application mode. The clock never asks for that mode, so the
-  // terminals that send these are the ones that keep to it with Num Lock off as well: the
-  // digits' keys are the editing and moving keys they are with Num Lock off, the rest type
-  // their characters (docs/decisions.md).
+  // The numeric keypad in application mode. With Num Lock on, xterm, st and rxvt-unicode send
+  // the digits as digits in that mode too; these codes come from the keys with Num Lock off
+  // (st and rxvt-unicode send ESC O t for the keypad's Left), so the digits' codes are the
+  // editing and moving keys they are then, and the rest type their characters
+  // (docs/decisions.md).
   // clang-format off
   static constexpr std::array<std::pair<char, PcKey>, 11> keypad_keys = {{
       {'p', PcKey::insert}, {'q', PcKey::end}, {'r', PcKey::down}, {'s', PcKey::page_down},

@@ -27,8 +27,8 @@ constexpr std::array<std::pair<std::string_view, PcKey>, 18> plain_names = {{
     {"KEY_BEG", PcKey::keypad_centre},
 }};
 // The keypad's other keys, as descriptions name them beyond the five of the corners and the
-// centre: each is the key it is with Num Lock off, as the clock never asks for the keypad's
-// application mode and the digits come as digits (docs/decisions.md).
+// centre: each is the key it is with Num Lock off, as with Num Lock on the digits come as
+// digits (docs/decisions.md).
 constexpr std::array<std::pair<std::string_view, PcKey>, 16> keypad_names = {{
     {"ka2", PcKey::up}, {"kb1", PcKey::left}, {"kb3", PcKey::right}, {"kc2", PcKey::down},
     {"kp5", PcKey::keypad_centre}, {"kpZRO", PcKey::insert}, {"kpDOT", PcKey::del},

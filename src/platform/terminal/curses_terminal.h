@@ -47,6 +47,7 @@ class CursesTerminal final : public RealTerminal {
   void render();
   void ring_asked_bells();
   void regain_foreground();
+  void take_program_modes();
   void take_quit_request(const WaitRequest& request);
   void handle_signals();
   void suspend();

@@ -67,24 +67,16 @@ bool locale_is_utf8() {
          (std::string_view(codeset) == "UTF-8" || std::string_view(codeset) == "utf8");
 }
 
-// The keypad stays in its numeric mode, never the application mode the description's keypad
-// string (smkx) would ask for: there some terminals send the digits' codes for the keypad's
-// editing and moving keys even with Num Lock off, and in numeric mode every terminal sends
-// digits for digits and the same sequences as the cursor and editing keys for those. The
-// cursor keys' sequences are read in either mode. The library's string for taking the keypad
-// is made the one that gives it back, so each time it takes the terminal (at start, after a
-// stop, after the shell) the keypad is put in numeric mode, whatever was left before.
-void keep_keypad_numeric() {
-  keypad_xmit = keypad_local;
-}
-
 // Program mode: raw keys (Ctrl+C and Ctrl+Z arrive as keys), no echo, keys decoded.
 void enter_program_modes() {
   raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keep_keypad_numeric();
+  // The library sends the description's keypad string (smkx) with this, and the one that gives
+  // the keypad back (rmkx) whenever it hands the terminal over. The description's key strings
+  // are what the terminal sends in that mode: without it st sends ESC [P for Delete, ESC [4h
+  // for Insert and ESC [J for Ctrl+End, strings its description does not know.
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   typeahead(-1);
@@ -93,13 +85,14 @@ void enter_program_modes() {
 }
 
 // What a crash writes before it puts the modes back: the cursor shown in the user's own shape,
-// the attributes and colours reset, and a new line under whatever was drawn. Prepared at the
+// the keypad given back, the attributes and colours reset, and a new line under whatever was
+// drawn. Prepared at the
 // start, it cannot know whether a line entry changed the shape, so it always names shape 0.
 std::string crash_reset_text() {
   std::string text;
   if (const char* value = terminal_string("cnorm")) text += value;
   if (const char* value = user_cursor_shape()) text += value;
-  for (const char* name : {"sgr0", "op"}) {
+  for (const char* name : {"rmkx", "sgr0", "op"}) {
     if (const char* value = terminal_string(name)) text += value;
   }
   return text + "\r\n";
@@ -124,6 +117,14 @@ CursesTerminal::CursesTerminal(std::unique_ptr<SignalPipe> signals,
       renderer_(support, unicode),
       origin_ns_(monotonic_now_ns()),
       description_keys_(DescriptionKeys::of_current_screen()) {}
+
+// The program's modes again after someone else had the terminal (a stop, the shell). The
+// library puts the tty modes back but not the keypad, which it gave back with them when it
+// handed the terminal over.
+void CursesTerminal::take_program_modes() {
+  reset_prog_mode();
+  keypad(stdscr, TRUE);
+}
 
 CursesTerminal::~CursesTerminal() {
   // A terminal taken away meanwhile is no longer this program's to write to.
