@@ -7,8 +7,8 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 scripts/install_packages.sh cmake g++ make pkg-config clang libclang-rt-dev libncurses-dev \
   libasound2-dev libpulse-dev libasound2-plugins alsa-utils libgtest-dev libgmock-dev \
-  tmux ncurses-term kitty-terminfo python3 tzdata pulseaudio pulseaudio-utils procps groff-base man-db dpkg-dev file faketime \
-  lintian git clang-format-14
+  tmux python3 tzdata pulseaudio pulseaudio-utils procps groff-base man-db dpkg-dev file faketime \
+  lintian git clang-format-14 xvfb xterm xdotool ncurses-term kitty-terminfo strace
 
 echo "== format"
 scripts/format.sh --check

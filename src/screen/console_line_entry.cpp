@@ -11,6 +11,7 @@
 // only as many characters as leave room for the cursor before column 80.
 #include <algorithm>
 
+#include "platform/key_codes.h"
 #include "screen/console.h"
 #include "screen/item_reader.h"
 #include "screen/line_editor.h"
@@ -22,6 +23,29 @@ namespace {
 struct CursorShownWhileTyping {
   CellGrid& grid;
   ~CursorShownWhileTyping() { grid.cursor = CursorShape::hidden; }
+};
+
+// One beep for a run of refused keys: a paste far past the end of the entry, or a held key,
+// beeps once, not at every character; a key refused after a pause beeps again. A character the
+// clock cannot show is refused for another reason than a key the entry has no use for (Up), so
+// one of each beeps twice. (The terminal already makes a run of such characters one key.)
+class RefusalBell {
+ public:
+  explicit RefusalBell(Terminal& terminal) : terminal_(terminal) {}
+  void key_after(bool pause, EditResult result, const std::string& key) {
+    if (result != EditResult::beep) {
+      ringing_ = Reason::none;
+      return;
+    }
+    const Reason reason = key == keys::scan(keys::refused) ? Reason::unshown : Reason::unused;
+    if (ringing_ != reason || pause) terminal_.beep();
+    ringing_ = reason;
+  }
+
+ private:
+  enum class Reason { none, unshown, unused };
+  Terminal& terminal_;
+  Reason ringing_ = Reason::none;  // why the key before was refused, if it was
 };
 
 }  // namespace
@@ -90,12 +114,16 @@ std::string Console::read_line() {
   const std::size_t capacity = entry_capacity(place);
   LineEdit edit;
   std::size_t shown_length = 0;
+  RefusalBell bell(terminal_);
   EditResult result = EditResult::carry_on;
   while (result != EditResult::enter && result != EditResult::break_pressed) {
-    show_entry(place, edit, shown_length);
+    // A refused key changed nothing: the entry is drawn as it stands.
+    if (result != EditResult::beep) show_entry(place, edit, shown_length);
     shown_length = edit.text.size();
-    result = apply_key(edit, next_key(), capacity);
-    if (result == EditResult::beep) terminal_.beep();
+    std::int64_t waited_ns = 0;
+    const std::string key = next_key(waited_ns);
+    result = apply_key(edit, key, capacity);
+    bell.key_after(waited_ns >= refusal_pause_ns, result, key);
   }
   grid_.cursor = CursorShape::hidden;
   leave_entry(place, edit);

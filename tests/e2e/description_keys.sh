@@ -76,6 +76,9 @@ for case in "${cases[@]}"; do
   tmux_ send-keys X
   tmux_ send-keys -H $kp_up $kp_right
   tmux_ send-keys Y
+  # Characters refused less than a tick apart are one run; the one at the face may be that
+  # close when the menu and the entry come up at once.
+  sleep 0.1
   tmux_ send-keys -H $o_slash
   if entry_shows abXdY; then pass "$term: the keypad edits and moves"; else
     fail "$term: the keypad: the entry shows $(screen_text | sed -n 8,14p | grep -v '^ *$')"

@@ -20,6 +20,7 @@ struct ScriptedQueue final : TickedPlayer {
   std::uint64_t started = 0;
   bool running() const override { return started < elements.size(); }
   unsigned advance_tick() override { return 0; }
+  unsigned pass_tick() override { return 0; }
   std::uint64_t next_serial() const override { return started; }
   std::uint64_t end_serial() const override { return elements.size(); }
   bool waiting_element(std::uint64_t serial, Element& element) const override {
