@@ -137,13 +137,18 @@ std::string Console::read_line() {
 }
 
 std::string Console::prompt_and_read_item(std::string_view prompt) {
+  return prompt_and_read_item(prompt, {});
+}
+
+std::string Console::prompt_and_read_item(std::string_view prompt,
+                                          const std::function<bool(std::string_view)>& accepted) {
   for (;;) {
     write_text(prompt, false);
     // The question mark and blank follow the prompt without a line break of their own.
     put_character('?');
     put_character(' ');
     const ItemReading reading = read_first_item(read_line());
-    if (reading.alone) return reading.item;
+    if (reading.alone && (!accepted || accepted(reading.item))) return reading.item;
     end_the_line();
     write_text("Redo from start", true);
   }

@@ -10,15 +10,14 @@ source "$(dirname "$0")/lib/harness.sh" "$@"
 for tool in pulseaudio parec pactl faketime python3; do
   if ! command -v "$tool" > /dev/null 2>&1; then
     echo "skipped: $tool is not installed"
-    exit 0
+    exit 77
   fi
 done
 
-source "$harness_dir/../../../scripts/sound_server.sh"
+source "$harness_dir/sound_server.sh"
 sound_dir=$work/sound
-# No client of this test may start a sound server of its own.
+# No client of this test may start a sound server of its own, before a server runs too.
 printf 'autospawn = no\n' > "$work/client.conf"
-export PULSE_CLIENTCONFIG=$work/client.conf
 record_pid=
 
 stop_sound_server() {
@@ -32,9 +31,9 @@ trap 'stop_sound_server; cleanup' EXIT
 start_sound_server() {
   stop_sound_server
   rm -f "$work/recording.raw"
-  if ! sound_server_start "$sound_dir"; then
+  if ! sound_server_start pulseaudio "$sound_dir"; then
     echo "skipped: the PulseAudio daemon would not start here"
-    exit 0
+    exit 77
   fi
   parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=20 \
     --raw "$work/recording.raw" 2> "$work/parec.log" &
@@ -85,7 +84,7 @@ expect_escape_quits() {
 }
 
 faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -1)
-[[ -n $faketime_library ]] || { echo "skipped: libfaketime not found"; exit 0; }
+[[ -n $faketime_library ]] || { echo "skipped: libfaketime not found"; exit 77; }
 
 # (a) No audio device at all: a device name that does not exist, and ALSA's default with no
 # card and no sound server to reach. Sounds are on: the start-up tune plays, silently. The

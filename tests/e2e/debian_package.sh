@@ -12,6 +12,9 @@ source "$(dirname "$0")/lib/release.sh"
 binary=$(realpath "$1")
 build_dir=$(dirname "$binary")
 [ -f "$build_dir/CPackConfig.cmake" ] || fail "no CPackConfig.cmake beside $binary"
+for tool in dpkg-deb dpkg-shlibdeps dpkg-parsechangelog readelf; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib/harness.sh" "$@"
 
 menu_regex='Would you like to:'
-notice='Type EXIT to return to Rodev Ezavu\.'
+notice='Type exit to return to Rodev Ezavu\.'
 
 # The user's shell for menu command 2: bash without start-up files, which has `suspend`.
 printf '#!/bin/sh\nexport PS1="inner> "\nexec bash --norc --noprofile "$@"\n' > "$work/inner"

@@ -10,11 +10,11 @@ binary=${1:?usage: $0 /path/to/rodev-ezavu}
 for tool in pulseaudio parec pactl tmux python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skipped: $tool is not installed"
-    exit 0
+    exit 77
   fi
 done
 
-source "$(dirname "$0")/../../scripts/sound_server.sh"
+source "$(dirname "$0")/lib/sound_server.sh"
 work=$(mktemp -d)
 socket=rodev-pulse-$$
 record_pid=
@@ -27,9 +27,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if ! sound_server_start "$work"; then
+if ! sound_server_start pulseaudio "$work"; then
   echo "skipped: the PulseAudio daemon would not start here"
-  exit 0
+  exit 77
 fi
 
 parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=20 \

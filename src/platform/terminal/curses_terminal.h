@@ -47,7 +47,10 @@ class CursesTerminal final : public RealTerminal {
   std::int64_t tick_origin_ns() override { return origin_ns_; }
   void wait(const WaitRequest& request, KeyBuffer& keys) override;
   void wake() override { signals_->wake(); }
-  void beep() override { ::beep(); }
+  void beep() override {
+    if (beeps_) ::beep();
+  }
+  void set_beeps(bool ring) override { beeps_ = ring; }
   void release() override;
   void reclaim() override;
   void set_suspend_hook(std::function<void()> hook) override { suspend_hook_ = std::move(hook); }
@@ -76,6 +79,7 @@ class CursesTerminal final : public RealTerminal {
   ScreenRenderer renderer_;
   const CellGrid* grid_ = nullptr;
   std::int64_t origin_ns_;
+  bool beeps_ = true;
   bool released_ = false;
   bool gone_ = false;
   bool quit_pending_ = false;    // Escape was pressed under the small terminal's notice

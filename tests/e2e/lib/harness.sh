@@ -12,7 +12,7 @@ harness_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 binary=${1:?usage: bash script.sh /path/to/rodev-ezavu}
 [[ -x $binary ]] || { echo "not executable: $binary"; exit 1; }
-command -v tmux > /dev/null || { echo "tmux is needed"; exit 1; }
+command -v tmux > /dev/null || { echo "skipped: tmux is not installed"; exit 77; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rodev-e2e.XXXXXX")
 socket="rodev-e2e-$$"

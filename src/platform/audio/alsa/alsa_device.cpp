@@ -153,9 +153,6 @@ class AlsaAudioDevice final : public AudioDevice, private PlacedOutput {
  private:
   bool write(const std::int16_t* samples, std::size_t count) override;
   void flush() override;
-  bool play_cached(const TickedPlayer::Element&, const std::vector<std::int16_t>&) override {
-    return false;
-  }
 
   // Opens the stream when none is open (on the program's thread, without blocking); false
   // when the device has failed.
