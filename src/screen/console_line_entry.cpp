@@ -11,6 +11,7 @@
 // only as many characters as leave room for the cursor before column 80.
 #include <algorithm>
 
+#include "platform/key_codes.h"
 #include "screen/console.h"
 #include "screen/item_reader.h"
 #include "screen/line_editor.h"
@@ -25,22 +26,26 @@ struct CursorShownWhileTyping {
 };
 
 // One beep for a run of refused keys: a paste far past the end of the entry, or a held key,
-// beeps once, not at every character; a key refused after a pause beeps again.
+// beeps once, not at every character; a key refused after a pause beeps again. A character the
+// clock cannot show is refused for another reason than a key the entry has no use for (Up), so
+// one of each beeps twice. (The terminal already makes a run of such characters one key.)
 class RefusalBell {
  public:
   explicit RefusalBell(Terminal& terminal) : terminal_(terminal) {}
-  void key_after(bool pause, EditResult result) {
+  void key_after(bool pause, EditResult result, const std::string& key) {
     if (result != EditResult::beep) {
-      ringing_ = false;
+      ringing_ = Reason::none;
       return;
     }
-    if (!ringing_ || pause) terminal_.beep();
-    ringing_ = true;
+    const Reason reason = key == keys::scan(keys::refused) ? Reason::unshown : Reason::unused;
+    if (ringing_ != reason || pause) terminal_.beep();
+    ringing_ = reason;
   }
 
  private:
+  enum class Reason { none, unshown, unused };
   Terminal& terminal_;
-  bool ringing_ = false;  // the key before was refused too
+  Reason ringing_ = Reason::none;  // why the key before was refused, if it was
 };
 
 }  // namespace
@@ -120,7 +125,7 @@ std::string Console::read_line() {
     std::int64_t waited_ns = 0;
     const std::string key = next_key(waited_ns);
     result = apply_key(edit, key, capacity);
-    bell.key_after(waited_ns >= refusal_pause_ns, result);
+    bell.key_after(waited_ns >= refusal_pause_ns, result, key);
   }
   grid_.cursor = CursorShape::hidden;
   leave_entry(place, edit);

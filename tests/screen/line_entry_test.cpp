@@ -79,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"tab_inserts", "abc<home><ins><tab><enter>", eight_blanks + "abc"},
         EditCase{"function_and_other_keys_do_nothing", "a<f1><f10><pgup><pgdn><^a>b<enter>", "ab"},
         EditCase{"up_and_down_beep", "a<up>b<down><enter>", "ab", 2},
+        EditCase{"a_character_it_cannot_show_beeps", "ab<left><refused>X<enter>", "aX", 1},
+        EditCase{"such_characters_in_a_run_beep_once", "a<refused><refused>b<enter>", "ab", 1},
+        EditCase{"such_a_character_and_up_beep_each", "a<refused><up>b<enter>", "ab", 2},
         EditCase{"codes_above_127_kept", "a\xe9\xff<enter>", "a\xe9\xff"}),
     testing::case_name<EditCase>);
 

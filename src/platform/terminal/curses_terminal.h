@@ -19,6 +19,7 @@
 #include "platform/os/quiet_stderr.h"
 #include "platform/os/signal_pipe.h"
 #include "platform/terminal/blocking_descriptors.h"
+#include "platform/terminal/description_keys.h"
 #include "platform/terminal/real_terminal.h"
 #include "platform/terminal/screen_renderer.h"
 #include "platform/terminal/terminfo.h"
@@ -60,6 +61,7 @@ class CursesTerminal final : public RealTerminal {
   void render();
   void ring_asked_bells();
   void regain_foreground();
+  void take_program_modes();
   void take_quit_request(const WaitRequest& request);
   void handle_signals();
   void suspend();
@@ -87,6 +89,7 @@ class CursesTerminal final : public RealTerminal {
   CharacterAssembler characters_;  // a character's bytes may come in two reads
   bool input_held_ = false;        // the last read stopped for want of room in the buffer
   std::int64_t last_refusal_ns_ = INT64_MIN / 2;  // when a byte was last refused
+  DescriptionKeys description_keys_;
 };
 
 }  // namespace rodev
