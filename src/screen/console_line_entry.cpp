@@ -114,13 +114,18 @@ std::string Console::read_line() {
   const std::size_t capacity = entry_capacity(place);
   LineEdit edit;
   std::size_t shown_length = 0;
+  std::string shown_text;
+  std::size_t shown_position = 0;
   RefusalBell bell(terminal_);
   EditResult result = EditResult::carry_on;
   while (result != EditResult::enter && result != EditResult::break_pressed) {
-    // A refused key leaves the entry as drawn, save a tab refused part of the way, whose
-    // spaces up to the end stay typed.
-    if (result != EditResult::beep || edit.text.size() != shown_length)
+    // A refused key mostly changes nothing, and a flood of them is not drawn again key by key;
+    // but a Tab refused part of the way has typed or overwritten its spaces up to the end.
+    if (result != EditResult::beep || edit.text != shown_text || edit.position != shown_position) {
       show_entry(place, edit, shown_length);
+      shown_text = edit.text;
+      shown_position = edit.position;
+    }
     shown_length = edit.text.size();
     std::int64_t waited_ns = 0;
     const std::string key = next_key(waited_ns);

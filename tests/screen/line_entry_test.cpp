@@ -101,6 +101,7 @@ TEST(LineEntryLimit, FullTextRefusesGrowthWithABeep) {
       {full + "<home>z<enter>", "z" + std::string(254, 'x'), 0},
       {full + "<right><enter>", full, 1},
       {std::string(250, 'x') + "<tab><enter>", std::string(250, 'x') + "     ", 1},
+      {full + "<left><left><left><left><left><tab><enter>", std::string(250, 'x') + "     ", 1},
       {std::string(254, 'x') + "<right><right><enter>", std::string(254, 'x') + " ", 1},
   };
   for (const auto& c : cases) {
