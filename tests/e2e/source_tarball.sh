@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Makes the source tarball with the `dist` target of the build folder the binary lives in and
-# checks it as someone who downloads it would: it is the named file, holds exactly the
-# committed tree under one folder NAME-VERSION/ with files 644 and scripts and folders 755,
-# comes out byte for byte the same when made again, and, unpacked into an empty folder,
-# configures, builds and runs its whole ctest without a failure: what cannot run there (the
-# tests that need a git work tree, say) must say so as skipped. The build there is Release
+# Makes the source tarball with the `dist` target of a build of the same sources and checks it
+# as someone who downloads it would: it is the named file, holds exactly the committed tree
+# under one folder NAME-VERSION/ with files 644 and scripts and folders 755, comes out byte
+# for byte the same when made again, and, unpacked into an empty folder, configures, builds
+# and runs its ctest without a failure: what cannot run there (the tests that need a git work
+# tree, say) must say so as skipped. The build there is Release
 # without sanitizers, on every core, to keep the test short. Skipped (77) where the source is
 # no git work tree, as in the unpacked tarball itself.
 # Usage: bash source_tarball.sh /path/to/build/rodev-ezavu
@@ -23,14 +23,20 @@ top=$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null || true)
 [ -n "$top" ] && [ "$(realpath "$top")" = "$(realpath "$source_dir")" ] ||
   skip "$source_dir is not the top of a git work tree"
 folder="rodev-ezavu-$version"
-tarball="$build_dir/$folder.tar.gz"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The tarball is made in a build folder of this test's own, configured without tests, so it
+# runs beside the tests that use the binary's build folder.
+packer_dir=$work/packer
+tarball="$packer_dir/$folder.tar.gz"
+cmake -S "$source_dir" -B "$packer_dir" -DBUILD_TESTING=OFF >"$work/packer.log" 2>&1 ||
+  { cat "$work/packer.log" >&2; fail "the source does not configure without tests"; }
+
 # The target prints the tarball's path on a line of its own.
 make_tarball() {
-  cmake --build "$build_dir" --target dist >"$work/dist.log" 2>&1 ||
+  cmake --build "$packer_dir" --target dist >"$work/dist.log" 2>&1 ||
     { cat "$work/dist.log" >&2; fail "cmake --build --target dist failed"; }
   grep -qxF "$tarball" "$work/dist.log" ||
     { cat "$work/dist.log" >&2; fail "the dist target did not print $tarball"; }
@@ -65,8 +71,15 @@ cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=Release >"$work/configure.l
   { cat "$work/configure.log" >&2; fail "the unpacked tarball does not configure"; }
 cmake --build "$tree/build" -j"$(nproc)" >"$work/build.log" 2>&1 ||
   { tail -n 60 "$work/build.log" >&2; fail "the unpacked tarball does not build"; }
-ctest --test-dir "$tree/build" --no-tests=error --output-on-failure -j"$(nproc)" >"$work/ctest.log" 2>&1 ||
+# Its unit, device and backend tests, and of the real-binary scripts those whose outcome depends
+# on where the sources lie (the release label): the others run the same binary the same way
+# as from the work tree, where they have just run.
+ctest --test-dir "$tree/build" --no-tests=error --output-on-failure -j"$(nproc)" -LE e2e \
+  >"$work/ctest.log" 2>&1 ||
   { tail -n 80 "$work/ctest.log" >&2; fail "the unpacked tarball's ctest has failures"; }
+ctest --test-dir "$tree/build" --no-tests=error --output-on-failure -j"$(nproc)" -L release \
+  >>"$work/ctest.log" 2>&1 ||
+  { tail -n 80 "$work/ctest.log" >&2; fail "the unpacked tarball's release tests have failures"; }
 grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$work/ctest.log" || true
 check_version "$tree/build/rodev-ezavu" "$version" "$tree/LICENSE"
 
