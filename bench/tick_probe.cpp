@@ -14,11 +14,11 @@
 #include <mutex>
 #include <string>
 
-#include "platform/real/alsa_audio_driver.h"
-#include "platform/real/failover_audio_driver.h"
-#include "platform/real/monotonic_clock.h"
-#include "platform/real/pulse_audio_device.h"
-#include "platform/real/timer_audio_driver.h"
+#include "platform/audio/alsa/alsa_device.h"
+#include "platform/audio/failover_driver.h"
+#include "platform/audio/pulse/pulse_device.h"
+#include "platform/audio/timer_driver.h"
+#include "platform/os/monotonic_clock.h"
 #include "sound/chimes.h"
 #include "sound/tune_player.h"
 

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Prints the includes between the folders of src/ as "from -> to (count)", one edge a line,
 # then whether the graph has a cycle. Folders are the first path part below src/, with the
-# platform's backends (platform/real, platform/sim) counted apart from its interfaces.
+# platform's backends (platform/os, keys, terminal, audio and its devices, sim) counted apart
+# from its interfaces.
 # Usage: scripts/include_graph.sh [SOURCE_ROOT]
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root/src"
 folder_of() {
   case $1 in
-    platform/real/*) echo platform/real ;;
-    platform/sim/*) echo platform/sim ;;
+    platform/audio/alsa/*) echo platform/audio/alsa ;;
+    platform/audio/pulse/*) echo platform/audio/pulse ;;
+    platform/*/*) echo "${1%/*}" ;;
     */*) echo "${1%%/*}" ;;
     *) echo main ;;
   esac

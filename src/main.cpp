@@ -12,13 +12,15 @@
 #include "core/program.h"
 #include "core/start_up.h"
 #include "core/switches.h"
+#include "platform/audio/alsa/alsa_device.h"
+#include "platform/audio/driver_factory.h"
+#include "platform/audio/pulse/pulse_device.h"
 #include "platform/clock_texts.h"
-#include "platform/real/audio_drivers.h"
-#include "platform/real/real_clock.h"
-#include "platform/real/real_random.h"
-#include "platform/real/real_terminal.h"
-#include "platform/real/signal_endings.h"
-#include "platform/real/user_shell.h"
+#include "platform/os/real_clock.h"
+#include "platform/os/real_random.h"
+#include "platform/os/signal_endings.h"
+#include "platform/os/user_shell.h"
+#include "platform/terminal/real_terminal.h"
 #include "screen/console.h"
 #include "sound/tune_player.h"
 
@@ -79,7 +81,8 @@ ClockEnd run_clock_in(rodev::RealTerminal& terminal, std::unique_ptr<rodev::Syst
                       const std::vector<std::string>& arguments) {
   ClockEnd end;
   std::unique_ptr<rodev::AudioDriver> audio =
-      rodev::open_audio_driver(audio_settings, [&terminal] { terminal.ring_bell_soon(); });
+      rodev::open_audio_driver(audio_settings, {rodev::open_alsa_device, rodev::open_pulse_device},
+                               [&terminal] { terminal.ring_bell_soon(); });
   std::unique_ptr<rodev::CommandProcessor> shell = rodev::make_user_shell(terminal.signal_pipe());
   rodev::RealRandom random;
   rodev::Platform platform{*clock, terminal, *audio, *shell, random};

@@ -1,0 +1,153 @@
+// Taking the terminal: checks that it can show a full screen, the library's screen, the
+// program's modes and colours; and giving it back as it was.
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/os/foreground_wait.h"
+#include "platform/os/monotonic_clock.h"
+#include "platform/printable_text.h"
+#include "platform/terminal/colour_support.h"
+#include "platform/terminal/curses_terminal.h"
+#include "platform/terminal/terminal_requirements.h"
+
+namespace rodev {
+namespace {
+
+// Milliseconds the library waits for the rest of a key sequence before taking a lone Escape.
+constexpr int escape_delay_ms = 25;
+
+// Facts about stdin, stdout and TERM; the terminal description is read only when those pass.
+TerminalFacts gather_terminal_facts() {
+  TerminalFacts facts;
+  facts.input_is_terminal = isatty(STDIN_FILENO) == 1;
+  facts.output_is_terminal = isatty(STDOUT_FILENO) == 1;
+  facts.term = std::getenv("TERM");
+  if (!terminal_description_needed(facts)) return facts;
+  int status = 0;
+  if (setupterm(facts.term, STDOUT_FILENO, &status) != OK) {
+    facts.description_status = status;
+    return facts;
+  }
+  facts.description_status = 1;
+  facts.can_address_cursor = terminal_string("cup") != nullptr;
+  facts.can_clear = terminal_string("clear") != nullptr || terminal_string("ed") != nullptr;
+  del_curterm(cur_term);
+  return facts;
+}
+
+// Keeps the drawing on the terminal's normal screen: the farewell must stay visible after the
+// program ends, and the alternate screen would take it away with it, and with it everything
+// typed after the clock (the next full-screen program would find the terminal still there).
+// The library queues the switch while it takes the terminal, before anything could stop it;
+// the way back goes right behind it, ahead of any drawing, so the terminal never shows the
+// other screen. Hiding the cursor makes the library write out what it queued first. With both
+// strings blanked the library never switches again (after a stop or a shell it would send the
+// first one anew).
+void stay_on_normal_screen() {
+  curs_set(0);
+  if (const char* leave = terminal_string("rmcup");
+      leave != nullptr && terminal_string("smcup") != nullptr) {
+    send_terminal_string(leave);
+  }
+  for (const char* name : {"smcup", "rmcup"}) {
+    if (char* value = terminal_string(name)) value[0] = '\0';
+  }
+}
+
+// Whether the locale's character set is UTF-8, so code page 437 glyphs can be written.
+bool locale_is_utf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr &&
+         (std::string_view(codeset) == "UTF-8" || std::string_view(codeset) == "utf8");
+}
+
+// Program mode: raw keys (Ctrl+C and Ctrl+Z arrive as keys), no echo, keys decoded.
+void enter_program_modes() {
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  typeahead(-1);
+  set_escdelay(escape_delay_ms);
+  def_prog_mode();
+}
+
+// What a crash writes before it puts the modes back: the cursor shown in the user's own shape,
+// the attributes and colours reset, and a new line under whatever was drawn. Prepared at the
+// start, it cannot know whether a line entry changed the shape, so it always names shape 0.
+std::string crash_reset_text() {
+  std::string text;
+  if (const char* value = terminal_string("cnorm")) text += value;
+  if (const char* value = user_cursor_shape()) text += value;
+  for (const char* name : {"sgr0", "op"}) {
+    if (const char* value = terminal_string(name)) text += value;
+  }
+  return text + "\r\n";
+}
+
+// Colours are not even started when the user declined them, so that no colour string (not
+// even the reset to the terminal's own pair) is sent.
+ColourSupport start_colours() {
+  if (colour_refused(std::getenv("NO_COLOR"))) return ColourSupport::none;
+  if (!has_colors() || start_color() != OK) return ColourSupport::none;
+  return compute_colour_support(true, COLORS, COLOR_PAIRS);
+}
+
+}  // namespace
+
+CursesTerminal::CursesTerminal(std::unique_ptr<SignalPipe> signals,
+                               std::unique_ptr<CrashRestore> crash_restore, SCREEN* screen,
+                               ColourSupport support, bool unicode)
+    : signals_(std::move(signals)),
+      crash_restore_(std::move(crash_restore)),
+      screen_(screen),
+      renderer_(support, unicode),
+      origin_ns_(monotonic_now_ns()) {}
+
+CursesTerminal::~CursesTerminal() {
+  // A terminal taken away meanwhile is no longer this program's to write to.
+  if (!isendwin() && in_terminal_foreground(STDIN_FILENO)) {
+    // A notice left behind would ask for a bigger terminal, and Escape, of a program gone.
+    renderer_.erase_notice();
+    renderer_.reset_cursor_shape();
+    endwin();
+  }
+  delscreen(screen_);
+}
+
+std::int64_t CursesTerminal::monotonic_ns() {
+  return monotonic_now_ns();
+}
+
+Result<std::unique_ptr<RealTerminal>> open_real_terminal() {
+  std::setlocale(LC_ALL, "");
+  const TerminalFacts facts = gather_terminal_facts();
+  if (auto refusal = terminal_refusal(facts)) return Failure{std::move(*refusal)};
+  // The handlers go in first: the library installs its own only where none is set, and its
+  // own would end the program from inside a signal handler.
+  Result<std::unique_ptr<SignalPipe>> signals = SignalPipe::open();
+  if (!signals) return Failure{signals.reason()};
+  wait_for_foreground(STDIN_FILENO, *signals.value());
+  // The modes are recorded before the library changes them.
+  auto crash_restore = std::make_unique<CrashRestore>(STDIN_FILENO);
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr)
+    return Failure{"cannot use the terminal TERM=" + printable_text(facts.term)};
+  set_term(screen);
+  crash_restore->set_reset_text(crash_reset_text());
+  stay_on_normal_screen();
+  enter_program_modes();
+  const ColourSupport support = start_colours();
+  return std::unique_ptr<RealTerminal>(std::make_unique<CursesTerminal>(
+      std::move(signals.value()), std::move(crash_restore), screen, support, locale_is_utf8()));
+}
+
+}  // namespace rodev
