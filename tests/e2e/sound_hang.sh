@@ -1,8 +1,10 @@
 # A sound server that hangs never freezes the clock: a server stopped with SIGSTOP, and a
 # socket that accepts and never answers, at start and mid-run, reached through the server's
 # own protocol (with ALSA's default behind it as the fall-back) and through ALSA's pulse
-# plugin. In each case the face shows within 2 s, Escape ends the clock within 1.5 s with
-# status 0 and SIGTERM with 143, and the terminal's modes are as before. Run against a private
+# plugin. In each case the title screen shows within 2 s and the face no more than 2 s later
+# than with sound off (the start-up tune and a second's wait come first), the seconds advance,
+# Escape ends the clock within 1.5 s with status 0 and SIGTERM with 143, and the terminal's
+# modes are as before. Run against a private
 # PulseAudio and, when PipeWire is installed, a private PipeWire with its PulseAudio service.
 #
 # Usage: sound_hang.sh BINARY [pulseaudio|pipewire]... (default: every server installed)
@@ -64,12 +66,19 @@ run_case() {
   local what="$1, $3" settings=$2 ending=$3 mid_run=$4 started shown ended
   started=$(now_ms)
   start_clock 80 25 tmux-256color "export $settings PULSE_CLIENTCONFIG=$work/client.conf \
-XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR HOME=$HOME; $death_reporter"
+XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR HOME=$HOME"
+  if ! wait_for_text "$title_regex" 10; then
+    fail "$what: no title screen in 10 s: $(screen_text | head -3)"
+  else
+    shown=$(($(now_ms) - started))
+    ((shown <= 2000)) && pass "$what: the title in $shown ms" || fail "$what: the title after $shown ms"
+  fi
   if ! wait_for_text "$face_regex" 10; then
     fail "$what: no face in 10 s: $(screen_text | head -3)"
   else
-    shown=$(($(now_ms) - started))
-    ((shown <= 2000)) && pass "$what: the face in $shown ms" || fail "$what: the face after $shown ms"
+    shown=$(($(now_ms) - started - face_with_sound_off))
+    ((shown <= 2000)) && pass "$what: the face $shown ms after it shows with sound off" ||
+      fail "$what: the face $shown ms later than with sound off"
   fi
   if [[ -n $mid_run ]]; then
     sleep 0.5
@@ -94,6 +103,16 @@ XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR HOME=$HOME; $death_reporter"
   expect_status "$([[ $ending == Escape ]] && echo 0 || echo 143)" "$what"
   expect_restored "$what"
 }
+
+# The title screen shows at once, and the face after the start-up tune and a second's wait:
+# how long that takes with sound off is what a fault may add 2 s to.
+started=$(now_ms)
+start_clock 80 25 tmux-256color "export RODEV_EZAVU_SOUND=off"
+wait_for_text "$face_regex" 10 || fail "sound off: no face"
+face_with_sound_off=$(($(now_ms) - started))
+echo "the face shows ${face_with_sound_off} ms after the start with sound off"
+tmux_ send-keys Escape
+expect_status 0 "sound off"
 
 stop_server() { private_server_signal STOP; }
 # The server goes away and a mute socket takes its place: the fail-over's next try, 10 s after
