@@ -181,6 +181,56 @@ TEST(AudioFailover, DeviceFoundDeadAtAStartIsReplacedAtOnceWhenItsOpeningIsLongA
   EXPECT_TRUE(f.driver.on_device());
 }
 
+// The timer keeps every run on time, a device or none: a run whose device breaks, one that
+// finds its device dead at the start, and one with no device at all each get their ticks as
+// the time passes. The timer's ticks fall in real time, so this test waits for real, briefly.
+TEST(AudioFailover, TheTimerKeepsTheRunOnTimeWhateverTheDeviceDoes) {
+  const auto wait_ms = [](int ms) {
+    const std::int64_t until = monotonic_now_ns() + ms * 1'000'000LL;
+    sleep_until_monotonic(until);
+  };
+  const auto expected_ticks = [](std::int64_t since_ns) {
+    return ns_to_pit(monotonic_now_ns() - since_ns) / player_tick_pit;
+  };
+
+  FailoverFixture f;
+  const std::int64_t started = monotonic_now_ns();
+  f.driver.player_started();
+  ASSERT_TRUE(f.driver.on_device());
+  wait_ms(30);
+  f.log.dead_below = 1;
+  f.driver.elements_queued();
+  ASSERT_FALSE(f.driver.on_device());
+  wait_ms(30);
+  f.driver.catch_up();
+  EXPECT_NEAR(f.player.ticks, expected_ticks(started), 3)
+      << "the run lost its time with its device";
+
+  // Found dead at the start, too soon for a fresh one: the timer alone plays it.
+  FailoverFixture dead;
+  dead.driver.player_started();
+  dead.log.dead_below = 1;
+  dead.driver.silence();
+  const std::int64_t restarted = monotonic_now_ns();
+  dead.driver.player_started();
+  ASSERT_FALSE(dead.driver.on_device());
+  wait_ms(30);
+  dead.driver.catch_up();
+  EXPECT_NEAR(dead.player.ticks, expected_ticks(restarted), 3) << "the timer did not keep the run";
+
+  // No device at all: a short tone is played out on the timer.
+  DeviceLog log;
+  log.refuse = true;
+  FailoverAudioDriver none(scripted_opener(log));
+  CountingPlayer tone(3);
+  none.attach(tone);
+  none.player_started();
+  wait_ms(20);
+  none.catch_up();
+  EXPECT_EQ(tone.ticks, 3) << "the timer plays while no device does";
+  none.detach();
+}
+
 // Which devices one try asks for: ALSA by name when a name is set; else the sound server,
 // and ALSA's default only when no server is there at all. A server that took the connection
 // and never answered ends the try, since ALSA's default may be its plugin; the try counts as
