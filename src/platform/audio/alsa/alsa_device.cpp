@@ -128,6 +128,10 @@ void block_broken_pipe_signal() {
 // plugin to a sound server is a few round trips, a write waits at most for one period to
 // leave the 100 ms buffer.
 constexpr std::int64_t alsa_answer_ns = 500'000'000;
+// How long letting the device go waits for its writer to end the stream: a period of silence
+// and the drain of a 100 ms buffer. The clock's ending waits this long at most, so a stream
+// on a server that stopped answering (its flush or drain never returns) keeps Escape prompt.
+constexpr std::int64_t alsa_close_ns = 250'000'000;
 
 // Waits on `fd` for at most `timeout_ns` (a relative wait: see sleep_until_work), then
 // empties it.
@@ -347,8 +351,7 @@ AlsaAudioDevice::~AlsaAudioDevice() {
   writer_->stopping = true;
   post(writer_->wake_fd.get());
   const std::int64_t now = monotonic_now_ns();
-  const std::int64_t deadline =
-      (writer_->in_alsa_since_ns != 0 ? writer_->in_alsa_since_ns : now) + alsa_answer_ns;
+  const std::int64_t deadline = writer_->hung(now) ? now : now + alsa_close_ns;
   const bool ended = wait_for_writer(lock, deadline, [this] { return writer_->finished; });
   lock.unlock();
   if (ended) {

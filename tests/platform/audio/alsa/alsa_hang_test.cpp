@@ -194,5 +194,41 @@ TEST(AlsaHang, DeviceWhoseWriteNeverReturnsFailsAndIsLetGoWithoutWaiting) {
   EXPECT_LE(let_go, 0.3) << "letting the device go waited for its writer";
 }
 
+// The clock's ending comes just after the writer got stuck (a server stopped under the
+// ticks): the device is not yet known to hang, and letting it go still waits no more than a
+// quarter second for its writer.
+TEST(AlsaHang, DeviceLetGoJustAfterItsWriterGotStuckWaitsAQuarterSecondAtMost) {
+  TemporaryFifo fifo("just_stalled");
+  ASSERT_TRUE(fifo.made);
+  quiet_alsa_errors();
+  if (!alsa_built_in()) GTEST_SKIP() << "built without ALSA";
+  StallingReader reader(fifo.path, 4800);  // 0.05 s of sound, then no more room
+  auto fixture = std::make_unique<HangFixture>(fifo.alsa_device());
+  HangFixture& f = *fixture;
+  double let_go = 0;
+  bool on_device = false;
+  const bool returned = returns_within(
+      8000,
+      [&] {
+        {
+          TunePlayer player(f.terminal, f.driver, f.keys);
+          // A second's tone, queued without waiting: the writer hands it over faster than it
+          // plays, and is stuck as soon as the reader stops and the FIFO's 4 KB are full.
+          player.sound_tone(440, 18.2F);
+          while (reader.bytes() < 4800) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          std::this_thread::sleep_for(std::chrono::milliseconds(30));
+          on_device = f.driver.on_device();
+          player.stop_sound();
+        }
+        const std::int64_t start = monotonic_now_ns();
+        fixture.reset();
+        let_go = seconds_since(start);
+      },
+      [&] { reader.drain(); });
+  ASSERT_TRUE(returned) << "a call waited on the device's write";
+  ASSERT_TRUE(on_device) << "the device was found hung before it was let go: nothing tested";
+  EXPECT_LE(let_go, 0.35) << "letting the device go waited for its stuck writer";
+}
+
 }  // namespace
 }  // namespace rodev::testing
