@@ -7,8 +7,14 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 scripts/install_packages.sh cmake g++ make pkg-config clang libclang-rt-dev libncurses-dev \
   libasound2-dev libpulse-dev libasound2-plugins alsa-utils libgtest-dev libgmock-dev \
-  tmux python3 tzdata pulseaudio pulseaudio-utils procps groff-base man-db dpkg-dev file faketime \
-  lintian git clang-format-14
+  tmux python3 tzdata pulseaudio pulseaudio-utils pipewire pipewire-bin wireplumber procps groff-base man-db dpkg-dev file faketime \
+  lintian git clang-format-14 xvfb xterm xdotool ncurses-term kitty-terminfo strace
+# The sound tests run on both servers; PipeWire's ALSA and audio packages would remove
+# PulseAudio, so they are never installed (the list above is installed without recommends).
+for server in pulseaudio pipewire; do
+  dpkg-query -W -f='${Status}' "$server" 2>/dev/null | grep -q 'install ok installed' ||
+    { echo "$server is not installed: the sound tests need both servers"; exit 1; }
+done
 
 echo "== format"
 scripts/format.sh --check

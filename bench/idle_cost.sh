@@ -24,22 +24,27 @@ tmux_ pipe-pane -o "cat > '$work/written'"
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+# CPU time in nanoseconds as the scheduler counts it, over all the clock's threads: an idle
+# clock uses a few clock ticks a minute, too few for the tick counts to compare runs.
+cpu_ns() { cat /proc/"$pid"/task/*/schedstat 2> /dev/null | awk '{ n += $1 } END { print n + 0 }'; }
 switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$pid/status"; }
 written() { awk '/^wchar/ { print $2 }' "/proc/$pid/io"; }
 
-cpu_before=$(cpu_ticks) switches_before=$(switches) wchar_before=$(written)
+ns_before=$(cpu_ns) cpu_before=$(cpu_ticks) switches_before=$(switches) wchar_before=$(written)
 sleep "$seconds"
-cpu_after=$(cpu_ticks) switches_after=$(switches) wchar_after=$(written)
+ns_after=$(cpu_ns) cpu_after=$(cpu_ticks) switches_after=$(switches) wchar_after=$(written)
 peak=$(awk '/^VmHWM/ { print $2, $3 }' "/proc/$pid/status")
 tmux_ pipe-pane
 piped=$(stat -c %s "$work/written" 2> /dev/null || echo 0)
 tmux_ send-keys Escape
 
 awk -v s="$seconds" -v t="$ticks" -v c0="$cpu_before" -v c1="$cpu_after" \
+    -v n0="$ns_before" -v n1="$ns_after" \
     -v w0="$switches_before" -v w1="$switches_after" -v b0="$wchar_before" -v b1="$wchar_after" \
     -v piped="$piped" -v peak="$peak" 'BEGIN {
   printf "idle run of %d s, NC NT, 80x25\n", s
   printf "cpu seconds:                 %.3f\n", (c1 - c0) / t
+  printf "cpu seconds (scheduler):     %.6f\n", (n1 - n0) / 1e9
   printf "bytes written (wchar):       %d (%.1f/s)\n", b1 - b0, (b1 - b0) / s
   printf "bytes seen by the pane:      %d (%.1f/s)\n", piped, piped / s
   printf "voluntary context switches:  %d (%.2f/s)\n", w1 - w0, (w1 - w0) / s

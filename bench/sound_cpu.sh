@@ -8,7 +8,7 @@ binary=${1:?usage: $0 /path/to/rodev-ezavu [seconds]}
 seconds=${2:-60}
 ticks_per_second=$(getconf CLK_TCK)
 
-source "$(dirname "$0")/../scripts/sound_server.sh"
+source "$(dirname "$0")/../tests/e2e/lib/sound_server.sh"
 work=$(mktemp -d)
 socket=rodev-bench-$$
 cleanup() {
@@ -18,7 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-sound_server_start "$work" || { echo "the PulseAudio daemon would not start" >&2; exit 1; }
+sound_server_start pulseaudio "$work" || { echo "the PulseAudio daemon would not start" >&2; exit 1; }
 
 # utime + stime of process $1, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }

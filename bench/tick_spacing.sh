@@ -7,7 +7,7 @@ set -u
 binary=${1:?usage: $0 /path/to/rodev-ezavu [seconds]}
 seconds=${2:-30}
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-source "$(dirname "$0")/../scripts/sound_server.sh"
+source "$(dirname "$0")/../tests/e2e/lib/sound_server.sh"
 work=$(mktemp -d)
 socket=rodev-ticks-$$
 recorder_pid=
@@ -19,7 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-sound_server_start "$work" || { echo "the PulseAudio daemon would not start" >&2; exit 1; }
+sound_server_start pulseaudio "$work" || { echo "the PulseAudio daemon would not start" >&2; exit 1; }
 
 parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --raw \
   >"$work/recording.raw" 2>/dev/null &

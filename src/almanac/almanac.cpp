@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/calendar.h"
+
 namespace rodev {
 namespace {
 
@@ -102,8 +104,9 @@ void compute_almanac(Almanac& almanac, const AlmanacTables& tables, std::string_
   }
   compute_moon(almanac, days_before_month, number_in(time_text, 0, 2));
   compute_place(almanac, days_before_month);
-  const double year = almanac.year;
-  if (std::floor(year / 4.0) == year / 4.0 && almanac.month > 2) {
+  // The leap day by the Gregorian rule, so that a clock whose machine runs past 2099 still
+  // counts 2100 as a common year.
+  if (is_leap_year(static_cast<int>(almanac.year)) && almanac.month > 2) {
     almanac.day_of_year = store(static_cast<double>(almanac.day_of_year) + 1.0f);
   }
   compute_weekday_count(almanac);

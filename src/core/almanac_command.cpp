@@ -8,6 +8,7 @@
 
 #include "almanac/almanac.h"
 #include "almanac/almanac_tables.h"
+#include "platform/calendar.h"
 #include "screen/clock_face.h"
 #include "screen/console.h"
 #include "state/colour_scheme.h"
@@ -28,45 +29,27 @@ class OffScreenTerminal final : public Terminal {
   void reclaim() override {}
 };
 
-// The whole number that `text[first..first+count)` spells, or nothing if one is not a digit.
-std::optional<int> digits_at(std::string_view text, std::size_t first, std::size_t count) {
-  int value = 0;
-  for (std::size_t i = first; i < first + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
-
-// Days in `month` of `year` on the Gregorian calendar.
-int days_in_month(int year, int month) {
-  static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : lengths[month - 1];
-}
-
-// Why `text` is not a date mm-dd-yyyy from 01-01-1980 to 12-31-2099; empty when it is one.
+// Why `text` is not a date mm-dd-yyyy in a year the clock can be set to; empty when it is one.
 std::string date_problem(std::string_view text) {
-  if (text.size() != 10 || text[2] != '-' || text[5] != '-') return "not a date mm-dd-yyyy";
-  const auto month = digits_at(text, 0, 2);
-  const auto day = digits_at(text, 3, 2);
-  const auto year = digits_at(text, 6, 4);
-  if (!month || !day || !year) return "not a date mm-dd-yyyy";
-  if (*month < 1 || *month > 12 || *day < 1 || *day > days_in_month(*year, *month)) {
-    return "no such date";
+  const std::optional<CalendarDate> date = read_date_text(text);
+  if (!date) return "not a date mm-dd-yyyy";
+  if (!is_real_date(*date)) return "no such date";
+  if (!is_settable_year(date->year)) {
+    return "the year must be from " + std::to_string(first_settable_year) + " to " +
+           std::to_string(last_settable_year);
   }
-  if (*year < 1980 || *year > 2099) return "the year must be from 1980 to 2099";
   return {};
 }
 
 // Why `text` is not a time hh:mm:ss on the 24-hour clock; empty when it is one.
 std::string time_problem(std::string_view text) {
+  const auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
   if (text.size() != 8 || text[2] != ':' || text[5] != ':') return "not a time hh:mm:ss";
-  const auto hours = digits_at(text, 0, 2);
-  const auto minutes = digits_at(text, 3, 2);
-  const auto seconds = digits_at(text, 6, 2);
-  if (!hours || !minutes || !seconds) return "not a time hh:mm:ss";
-  if (*hours > 23 || *minutes > 59 || *seconds > 59) return "no such time";
+  for (const std::size_t i : {0, 1, 3, 4, 6, 7}) {
+    if (!digit(i)) return "not a time hh:mm:ss";
+  }
+  const auto number = [&](std::size_t i) { return (text[i] - '0') * 10 + (text[i + 1] - '0'); };
+  if (!is_time_of_day(number(0), number(3), number(6))) return "no such time";
   return {};
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "almanac/pick_quotation.h"
+#include "core/face_day.h"
 #include "core/minute_rollover.h"
 #include "core/run_menu.h"
 #include "screen/boxes.h"
@@ -81,8 +82,7 @@ bool hands_over_minute(ClockState& state, const ClockReading& reading) {
 }  // namespace
 
 void renew_almanac(Program& program, const ClockReading& reading) {
-  compute_almanac(program.almanac, program.tables, reading.date_text, reading.time_text);
-  program.state.almanac_date_text = reading.date_text;
+  compute_face_almanac(program, face_reading(reading));
   program.state.quote_index = pick_quotation(program.platform.random);
 }
 
@@ -100,7 +100,7 @@ CycleStep poll_clock(Program& program) {
   Console& console = program.console;
   for (;;) {
     // One reading serves the alarm test, the time pieces and the date.
-    const ClockReading reading = program.platform.clock.read();
+    const ClockReading reading = face_reading(program.platform.clock.read());
     // A day that began unseen (in the menu, the shell, a rollover that read 24:00:00, a
     // suspended machine, a clock step) gets its own almanac before its date is shown.
     if (reading.date_text != state.almanac_date_text) return CycleStep::new_almanac;
@@ -128,7 +128,7 @@ CycleStep poll_clock(Program& program) {
 void main_cycle(Program& program) {
   CycleStep step = CycleStep::repaint;
   for (;;) {
-    const ClockReading reading = program.platform.clock.read();
+    const ClockReading reading = face_reading(program.platform.clock.read());
     // The menu and the shell may have been open across midnight: the face they return to
     // shows the day the clock is at.
     if (step == CycleStep::new_almanac || reading.date_text != program.state.almanac_date_text) {

@@ -1,5 +1,7 @@
 #include "menu/time_date_forms.h"
 
+#include "platform/calendar.h"
+
 namespace rodev {
 namespace {
 
@@ -35,7 +37,10 @@ struct Reader {
 }  // namespace
 
 int year_from_two_digits(int two_digits) {
-  return two_digits >= 80 ? 1900 + two_digits : 2000 + two_digits;
+  // The hundred years from the first settable one: 80..99 and then 00..79.
+  const int century = first_settable_year - first_settable_year % 100;
+  return two_digits >= first_settable_year % 100 ? century + two_digits
+                                                 : century + 100 + two_digits;
 }
 
 std::optional<TimeForm> read_time_form(std::string_view text) {

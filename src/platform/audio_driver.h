@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/time_units.h"
+
 namespace rodev {
 
 // Where the terminal's bell stands in for the speaker, what an element's start rings.
@@ -13,6 +15,11 @@ namespace rodev {
 //   always         each note of the alarm tune: rung also when no device plays, so that an
 //                  alarm is never silent
 enum class BellCue : std::uint8_t { none, in_bell_mode, always };
+
+// A tick run later than this after its moment (the process was stopped, frozen, or its
+// machine paused) is passed unheard: a note, a stroke or a bell that late is not sounded, and
+// the tune goes on from what is due now.
+inline constexpr std::int64_t late_tick_limit_ns = 100 * nanoseconds_per_millisecond;
 
 // What an audio driver advances: the sound player, one player tick at a time.
 // Called from the driver's thread; the implementation synchronises with the program's thread.
@@ -24,6 +31,10 @@ class TickedPlayer {
   // Runs one player tick and returns the tone generator's frequency from this tick on, in Hz
   // (0: silent). After the tick that finds the queue empty, `running` is false.
   virtual unsigned advance_tick() = 0;
+  // Runs one tick whose moment passed long ago (the process was stopped or frozen): the queue
+  // moves on exactly as `advance_tick` moves it, but the element sounding, and one it starts,
+  // are not heard to their end and ring no bell. Returns the frequency, 0 while unheard.
+  virtual unsigned pass_tick() = 0;
   // The bell of the element that the last `advance_tick` started (none when it started none).
   virtual BellCue started_bell() const { return BellCue::none; }
   // Whether an element still to start rings the bell at `cue` or above.

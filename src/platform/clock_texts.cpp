@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/calendar.h"
 #include "platform/time_units.h"
 
 namespace rodev {
@@ -25,7 +26,7 @@ std::tm local_tm(std::time_t seconds) {
 }
 
 std::optional<std::int64_t> make_local(std::tm wanted, std::int64_t hundredths) {
-  if (wanted.tm_year + 1900 < 1980 || wanted.tm_year + 1900 > 2099) return std::nullopt;
+  if (!is_settable_year(wanted.tm_year + 1900)) return std::nullopt;
   std::tm normalised = wanted;
   normalised.tm_isdst = -1;
   const std::time_t seconds = std::mktime(&normalised);
@@ -49,28 +50,22 @@ ClockReading clock_reading_at(std::int64_t realtime_ns) {
   std::int64_t rest_ns;
   split(realtime_ns, seconds, rest_ns);
   const std::tm parts = local_tm(seconds);
+  // The instant is rounded before it is converted, so the reading is always a time the zone
+  // has: in the last half second before a daylight-saving change it is the first second after
+  // the change, never the old hour plus one.
+  const bool rounds_up = rest_ns / nanoseconds_per_hundredth >= 50;
+  const std::tm rounded = rounds_up ? local_tm(seconds + 1) : parts;
+  // The one reading that stays on the old date: the last half second of a day reads 24:00:00.
+  const bool day_ends = rounded.tm_mday != parts.tm_mday && rounded.tm_hour == 0 &&
+                        rounded.tm_min == 0 && rounded.tm_sec == 0;
+  const std::tm& date = day_ends ? parts : rounded;
 
-  // Round to the nearest second by hundredths, carrying into minutes and hours but not into
-  // the date: the last half second of a day reads 24:00:00.
-  int hour = parts.tm_hour, minute = parts.tm_min, second = parts.tm_sec;
-  if (rest_ns / nanoseconds_per_hundredth >= 50) {
-    if (++second == 60) {
-      second = 0;
-      if (++minute == 60) {
-        minute = 0;
-        ++hour;
-      }
-    }
-  }
   char time_text[32];
-  std::snprintf(time_text, sizeof time_text, "%02d:%02d:%02d", hour, minute, second);
-  char date_text[48];
-  std::snprintf(date_text, sizeof date_text, "%02d-%02d-%04d", parts.tm_mon + 1, parts.tm_mday,
-                parts.tm_year + 1900);
-
+  std::snprintf(time_text, sizeof time_text, "%02d:%02d:%02d", day_ends ? 24 : rounded.tm_hour,
+                rounded.tm_min, rounded.tm_sec);
   ClockReading reading;
   reading.time_text = time_text;
-  reading.date_text = date_text;
+  reading.date_text = date_text_of({date.tm_year + 1900, date.tm_mon + 1, date.tm_mday});
   const double since_midnight = parts.tm_hour * 3600.0 + parts.tm_min * 60.0 + parts.tm_sec +
                                 static_cast<double>(rest_ns) / nanoseconds_per_second;
   reading.seconds_since_midnight = static_cast<float>(since_midnight);
@@ -79,8 +74,7 @@ ClockReading clock_reading_at(std::int64_t realtime_ns) {
 
 std::optional<std::int64_t> with_local_time(std::int64_t realtime_ns, int hours, int minutes,
                                             int seconds, int hundredths) {
-  if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59 ||
-      hundredths < 0 || hundredths > 99) {
+  if (!is_time_of_day(hours, minutes, seconds) || hundredths < 0 || hundredths > 99) {
     return std::nullopt;
   }
   std::time_t now;
@@ -95,7 +89,7 @@ std::optional<std::int64_t> with_local_time(std::int64_t realtime_ns, int hours,
 
 std::optional<std::int64_t> with_local_date(std::int64_t realtime_ns, int year, int month,
                                             int day) {
-  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  if (!is_real_date({year, month, day})) return std::nullopt;
   std::time_t now;
   std::int64_t rest_ns;
   split(realtime_ns, now, rest_ns);
@@ -106,6 +100,22 @@ std::optional<std::int64_t> with_local_date(std::int64_t realtime_ns, int year, 
   auto result = make_local(wanted, 0);
   if (!result) return result;
   return *result + rest_ns;
+}
+
+std::optional<std::int64_t> local_date_and_time(int year, int month, int day, int hours,
+                                                int minutes, int seconds, int hundredths) {
+  if (!is_real_date({year, month, day}) || !is_time_of_day(hours, minutes, seconds) ||
+      hundredths < 0 || hundredths > 99) {
+    return std::nullopt;
+  }
+  std::tm wanted{};
+  wanted.tm_year = year - 1900;
+  wanted.tm_mon = month - 1;
+  wanted.tm_mday = day;
+  wanted.tm_hour = hours;
+  wanted.tm_min = minutes;
+  wanted.tm_sec = seconds;
+  return make_local(wanted, hundredths);
 }
 
 }  // namespace rodev

@@ -17,5 +17,8 @@ ClockReading clock_reading_at(std::int64_t realtime_ns);
 std::optional<std::int64_t> with_local_time(std::int64_t realtime_ns, int hours, int minutes,
                                             int seconds, int hundredths);
 std::optional<std::int64_t> with_local_date(std::int64_t realtime_ns, int year, int month, int day);
+// The instant of a whole new local date and time, whatever the date at `realtime_ns`.
+std::optional<std::int64_t> local_date_and_time(int year, int month, int day, int hours,
+                                                int minutes, int seconds, int hundredths);
 
 }  // namespace rodev

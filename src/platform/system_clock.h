@@ -23,6 +23,10 @@ class SystemClock {
   virtual bool set_time(int hours, int minutes, int seconds, int hundredths) = 0;
   // Sets the date, keeping the time of day. Returns false when the clock refuses the values.
   virtual bool set_date(int year, int month, int day) = 0;
+  // Sets the date and the time of day at once, whatever today's date is. Returns false when the
+  // clock refuses the values.
+  virtual bool set_date_and_time(int year, int month, int day, int hours, int minutes, int seconds,
+                                 int hundredths) = 0;
 };
 
 }  // namespace rodev

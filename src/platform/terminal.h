@@ -7,6 +7,7 @@
 // virtual clock to the earliest of those.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -14,11 +15,22 @@
 #include <string>
 
 #include "platform/cell_grid.h"
+#include "platform/time_units.h"
 
 namespace rodev {
 
 // Keys pressed and not yet read, oldest first, each as its key text.
 using KeyBuffer = std::deque<std::string>;
+
+// The most keys a wait puts in the buffer: twice a full line entry and its Enter. A paste
+// longer than that waits in the terminal until the program has read what went before, so its
+// memory stays small whatever its length and nothing of it is lost.
+inline constexpr std::size_t key_buffer_capacity = 512;
+
+// Refused keys closer together than this (one system clock tick, longer than a held key's
+// repeat) are one run and beep once: a paste far past the end of an entry, or a held key,
+// does not beep at every character.
+inline constexpr std::int64_t refusal_pause_ns = pit_to_ns(system_clock_tick_pit);
 
 // Thrown out of a wait when the program must end now: a signal from outside, or a terminal
 // that is gone (end of file, I/O error), which counts as a hangup. Unwinding restores the
@@ -53,7 +65,8 @@ class Terminal {
   virtual std::int64_t tick_origin_ns() = 0;
 
   // Shows the attached screen, then blocks as `request` says. Keys read meanwhile are
-  // appended to `keys`. Checks `request.condition` first and whenever `wake` is called.
+  // appended to `keys` while it holds fewer than `key_buffer_capacity`. Checks
+  // `request.condition` first and whenever `wake` is called.
   virtual void wait(const WaitRequest& request, KeyBuffer& keys) = 0;
 
   // Wakes a `wait` so it checks its condition again. Safe to call from any thread.

@@ -65,6 +65,11 @@ void paint_clock_face(Console& console, const ColourScheme& colours, const Alman
   console.set_colours(colours.text_colour, colours.screen_colour, colours.screen_colour);
   console.clear_screen();
   paint_title_box(console, colours);
+  paint_almanac_panel(console, colours, almanac, tables);
+}
+
+void paint_almanac_panel(Console& console, const ColourScheme& colours, const Almanac& almanac,
+                         const AlmanacTables& tables) {
   paint_almanac_boxes(console, colours);
   console.set_colours(colours.text_colour, colours.panel_colour);
   for (const AlmanacPanelLine& line : almanac_panel_lines(almanac, tables)) {

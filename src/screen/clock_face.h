@@ -38,6 +38,11 @@ int weekday_entry(float weekday_count);
 // The moon's age rounded to tenths as the panel shows it.
 float shown_moon_age(float moon_age);
 
+// Paints the almanac panel (shadow, frame, inner panel and lines) over what is there; leaves
+// the colours text_colour on panel_colour in force.
+void paint_almanac_panel(Console& console, const ColourScheme& colours, const Almanac& almanac,
+                         const AlmanacTables& tables);
+
 // Clears the screen and paints the title box and the almanac panel; leaves the colours
 // text_colour on panel_colour in force.
 void paint_clock_face(Console& console, const ColourScheme& colours, const Almanac& almanac,

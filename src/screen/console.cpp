@@ -126,9 +126,14 @@ void Console::present() {
   terminal_.wait(WaitRequest{terminal_.monotonic_ns(), false, {}}, keys_);
 }
 
-// The oldest key, waiting for one when the buffer is empty.
-std::string Console::next_key() {
-  while (keys_.empty()) terminal_.wait(WaitRequest{std::nullopt, true, {}}, keys_);
+// The oldest key, waiting for one when the buffer is empty; `waited_ns` is how long that took.
+std::string Console::next_key(std::int64_t& waited_ns) {
+  waited_ns = 0;
+  if (keys_.empty()) {
+    const std::int64_t start = terminal_.monotonic_ns();
+    while (keys_.empty()) terminal_.wait(WaitRequest{std::nullopt, true, {}}, keys_);
+    waited_ns = terminal_.monotonic_ns() - start;
+  }
   return poll_key();
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -73,7 +74,7 @@ class Console {
   void scroll_region();
   Cell blank_cell() const;
 
-  std::string next_key();
+  std::string next_key(std::int64_t& waited_ns);
   EntryPlace begin_entry();
   std::size_t entry_capacity(const EntryPlace& place) const;
   void show_entry(EntryPlace& place, const LineEdit& edit, std::size_t shown_length);

@@ -24,6 +24,25 @@ struct CursorShownWhileTyping {
   ~CursorShownWhileTyping() { grid.cursor = CursorShape::hidden; }
 };
 
+// One beep for a run of refused keys: a paste far past the end of the entry, or a held key,
+// beeps once, not at every character; a key refused after a pause beeps again.
+class RefusalBell {
+ public:
+  explicit RefusalBell(Terminal& terminal) : terminal_(terminal) {}
+  void key_after(bool pause, EditResult result) {
+    if (result != EditResult::beep) {
+      ringing_ = false;
+      return;
+    }
+    if (!ringing_ || pause) terminal_.beep();
+    ringing_ = true;
+  }
+
+ private:
+  Terminal& terminal_;
+  bool ringing_ = false;  // the key before was refused too
+};
+
 }  // namespace
 
 // Where typing starts: at the cursor, or at column 1 of the next row after column 80.
@@ -90,12 +109,16 @@ std::string Console::read_line() {
   const std::size_t capacity = entry_capacity(place);
   LineEdit edit;
   std::size_t shown_length = 0;
+  RefusalBell bell(terminal_);
   EditResult result = EditResult::carry_on;
   while (result != EditResult::enter && result != EditResult::break_pressed) {
-    show_entry(place, edit, shown_length);
+    // A refused key changed nothing: the entry is drawn as it stands.
+    if (result != EditResult::beep) show_entry(place, edit, shown_length);
     shown_length = edit.text.size();
-    result = apply_key(edit, next_key(), capacity);
-    if (result == EditResult::beep) terminal_.beep();
+    std::int64_t waited_ns = 0;
+    const std::string key = next_key(waited_ns);
+    result = apply_key(edit, key, capacity);
+    bell.key_after(waited_ns >= refusal_pause_ns, result);
   }
   grid_.cursor = CursorShape::hidden;
   leave_entry(place, edit);

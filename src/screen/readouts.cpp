@@ -31,7 +31,8 @@ void show_date_text(Console& console, const Almanac& almanac, const AlmanacTable
   console.move_cursor(3, 64);
   console.write_text(tables.month_names[static_cast<std::size_t>(month)], false);
   console.write_number(almanac.day_of_month, false);
-  console.write_text(date_text.substr(date_text.size() - 4), true);
+  console.write_text(date_text.substr(date_text.size() - 4), false);
+  console.write_text(" ", true);
 }
 
 }  // namespace rodev

@@ -19,7 +19,8 @@ void show_time_text(Console& console, const ClockState& state, const AlmanacTabl
                     std::string_view seconds_text);
 
 // Row 3 from column 64: month name, day of month (from the last almanac) and year, e.g.
-// "Dec 23 1992", from `date_text` (mm-dd-yyyy).
+// "Dec 23 1992", from `date_text` (mm-dd-yyyy). A blank follows, so that a date of a one-digit
+// day written over one of two digits at midnight leaves no digit behind.
 void show_date_text(Console& console, const Almanac& almanac, const AlmanacTables& tables,
                     std::string_view date_text);
 

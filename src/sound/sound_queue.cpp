@@ -27,6 +27,7 @@ void SoundQueue::clear() {
   ticks_left_ = 0;
   frequency_hz_ = 0;
   started_bell_ = BellCue::none;
+  unheard_ = false;
   running_ = false;
   tail_latched_ = expected_ == Expectation::tail;
 }
@@ -117,6 +118,14 @@ bool SoundQueue::settle_expectation() {
 }
 
 unsigned SoundQueue::advance_tick() {
+  return run_tick(true);
+}
+
+unsigned SoundQueue::pass_tick() {
+  return run_tick(false);
+}
+
+unsigned SoundQueue::run_tick(bool heard) {
   bool wake = false;
   unsigned frequency = 0;
   {
@@ -135,10 +144,13 @@ unsigned SoundQueue::advance_tick() {
         if (element.kind == ElementKind::note_element) --waiting_notes_;
         frequency_hz_ = element.frequency_hz;
         ticks_left_ = element.ticks;
-        started_bell_ = element.bell;
+        started_bell_ = heard ? element.bell : BellCue::none;
+        unheard_ = false;
       }
     }
-    frequency = frequency_hz_;
+    // Late, the element is not heard from here to its end; the next one on time is.
+    if (!heard) unheard_ = true;
+    frequency = unheard_ ? 0 : frequency_hz_;
     wake = settle_expectation();
   }
   if (wake && wake_) wake_();

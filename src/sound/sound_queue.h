@@ -57,6 +57,7 @@ class SoundQueue final : public TickedPlayer {
 
   bool running() const override;
   unsigned advance_tick() override;
+  unsigned pass_tick() override;
   BellCue started_bell() const override;
   bool bell_ahead(BellCue cue) const override;
   unsigned ticks_to_next_change() const override;
@@ -69,6 +70,7 @@ class SoundQueue final : public TickedPlayer {
   bool tail_now() const { return waiting_notes_ <= 1 && ticks_left_ <= 1; }
   // Whether the registered wait can end now; latches it and drops the registration if so.
   bool settle_expectation();
+  unsigned run_tick(bool heard);
 
   mutable std::mutex mutex_;
   std::array<SoundElement, capacity> ring_{};
@@ -79,6 +81,7 @@ class SoundQueue final : public TickedPlayer {
   unsigned ticks_left_ = 0;
   unsigned frequency_hz_ = 0;
   BellCue started_bell_ = BellCue::none;  // of the element the last tick started
+  bool unheard_ = false;                  // the element sounding was passed by a late tick
   bool running_ = false;
   Expectation expected_ = Expectation::nothing;
   bool tail_latched_ = false;

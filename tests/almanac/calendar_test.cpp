@@ -1,5 +1,6 @@
 // Calendar values of the almanac against the standard library's calendar, over every date
-// the system clock can hold, and the leap-day rules of the moon arithmetic.
+// the system clock can be set to and the years a machine's clock may read beyond them, and the
+// leap-day rules of the moon arithmetic.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,11 +26,12 @@ Almanac almanac_of(const std::string& date_text) {
   return almanac;
 }
 
-// Weekday and day of the year are right for every date from 1980 to 2099.
+// Weekday and day of the year are right for every date from 1970 (a machine without a clock
+// battery) to 2199; 2100 is a common year.
 TEST(Calendar, WeekdayAndDayOfYearMatchTheGregorianCalendarThroughout) {
   const AlmanacTables& tables = load_almanac_tables();
-  const sys_days first = year{1980} / January / 1;
-  const sys_days last = year{2099} / December / 31;
+  const sys_days first = year{1970} / January / 1;
+  const sys_days last = year{2199} / December / 31;
   int wrong_days = 0;
   for (sys_days day = first; day <= last; day += days{1}) {
     const year_month_day date{day};

@@ -1,19 +1,25 @@
-// Midnight passed in every way the clock can pass it: at the face with the chimes off (the
-// rollover then reads the clock in the last half second of the day, as 24:00:00), with the
-// menu or the shell open, and with the wall clock stepped across it. Whatever way the day
-// began, the face shows it: the date box, the weekday and the day of the year of one real
-// date, the clock's, and a quotation drawn for the new day.
+// Midnight passed in every way the clock can pass it: at the face with the chimes off and on
+// (the rollover then reads the clock either in the last half second of the day, as 24:00:00,
+// or just after it), with the menu or the shell open, and with the wall clock stepped across
+// it. Whatever way the day began, the face shows it: the date box, the weekday, the day of the
+// year and the moon of one real date, the one the time box shows, and a quotation drawn for
+// the new day.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "almanac/almanac.h"
 #include "face_reading.h"
 #include "platform/time_units.h"
+#include "screen/clock_face.h"
+#include "screen/console.h"
+#include "support/date_text.h"
 #include "support/program_fixture.h"
 
 namespace rodev {
@@ -29,6 +35,8 @@ struct ShownDay {
   int day_of_year = 0;
   std::string quotation;   // row 20 of the quotation box, trimmed
   std::string clock_date;  // the clock's own date text at the render
+  std::string time_box;    // "12:00:00 am"
+  std::string moon_age;    // "0.5", as the panel shows it
 };
 
 const std::array<const char*, 12> month_names = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -44,7 +52,11 @@ ShownDay expected_day(const year_month_day& date) {
               std::to_string(static_cast<unsigned>(date.day())) + " " +
               std::to_string(static_cast<int>(date.year())),
           weekday_names[weekday{days}.c_encoding()],
-          static_cast<int>((days - january_first).count()) + 1, "", ""};
+          static_cast<int>((days - january_first).count()) + 1,
+          "",
+          "",
+          "",
+          ""};
 }
 
 // Whether the three calendar readings of `shown` belong to one real date.
@@ -56,6 +68,28 @@ bool is_one_real_date(const ShownDay& shown, const year_month_day& first, int da
     }
   }
   return false;
+}
+
+std::string without_leading_blanks(std::string text) {
+  return text.erase(0, text.find_first_not_of(' '));
+}
+
+// The number of the "Moon's Age:" line as it is written ("12.8").
+std::string moon_age_shown(const CellGrid& grid) {
+  const std::string line = without_leading_blanks(trimmed_text(grid, 13, 37, 10));
+  return line.substr(0, line.find(" days"));
+}
+
+// The moon age line a face computed afresh for `date` at `hour` shows.
+std::string expected_moon_age(const year_month_day& date, int hour) {
+  const std::string date_text = date_text_of(date);
+  char time_text[16];
+  std::snprintf(time_text, sizeof time_text, "%02d:00:00", hour);
+  Almanac almanac;
+  compute_almanac(almanac, load_almanac_tables(), date_text, time_text);
+  const std::string number =
+      without_leading_blanks(format_number(shown_moon_age(almanac.moon_age)));
+  return number.substr(0, number.find(' '));
 }
 
 // The program run from a start time, recording every face render once a poll has written
@@ -70,7 +104,8 @@ class MidnightRun {
       if (shows_face(grid) && !date_box(grid).empty()) {
         days.push_back({date_box(grid), trimmed_text(grid, 9, 38, 12),
                         number_after(grid, 10, "Day of year:"), trimmed_text(grid, 20, 5, 70),
-                        clock.program.platform.clock.read().date_text});
+                        clock.program.platform.clock.read().date_text, time_box(grid),
+                        moon_age_shown(grid)});
       }
     };
   }
@@ -83,13 +118,10 @@ class MidnightRun {
   std::vector<ShownDay> days;
 };
 
-std::string without_leading_blanks(std::string text) {
-  return text.erase(0, text.find_first_not_of(' '));
-}
-
-// Every face shown belongs to one real date, and the last is the expected new day with the
-// quotation drawn for it.
-void expect_new_day_shown(const MidnightRun& run, const year_month_day& before) {
+// Every face shown belongs to one real date, and the last is the expected new day, with the
+// quotation drawn for it where the quotation box shows.
+void expect_new_day_shown(const MidnightRun& run, const year_month_day& before,
+                          bool quotation_shown = true) {
   ASSERT_FALSE(run.days.empty());
   for (const ShownDay& shown : run.days) {
     EXPECT_TRUE(is_one_real_date(shown, before, 2))
@@ -100,22 +132,51 @@ void expect_new_day_shown(const MidnightRun& run, const year_month_day& before) 
   EXPECT_EQ(last.date_box, expected.date_box);
   EXPECT_EQ(last.weekday, expected.weekday);
   EXPECT_EQ(last.day_of_year, expected.day_of_year);
-  EXPECT_EQ(without_leading_blanks(last.quotation), run.quotation(101));
+  if (quotation_shown) {
+    EXPECT_EQ(without_leading_blanks(last.quotation), run.quotation(101));
+  }
 }
 
-// With the chimes off the rollover returns at once; where its reading of the new minute falls
-// in the second decides whether the almanac is renewed from a 24:00:00 reading of the old day.
-TEST(Midnight, AtTheFaceWithChimesOffAtEveryPhaseOfTheSecond) {
+// Every face shows the day its time box belongs to: the old day up to 11:59:59 pm, the new one
+// from 12:00:00 am on, with the weekday, the day of the year and the moon of that day.
+void expect_day_of_the_time_box(const MidnightRun& run, const year_month_day& before) {
+  const year_month_day after{sys_days{before} + days{1}};
+  int new_day_faces = 0;
+  for (const ShownDay& shown : run.days) {
+    if (shown.time_box.empty()) continue;
+    const bool new_day = shown.time_box.starts_with("12:") && shown.time_box.ends_with("am");
+    new_day_faces += new_day ? 1 : 0;
+    const year_month_day day = new_day ? after : before;
+    const ShownDay expected = expected_day(day);
+    SCOPED_TRACE(shown.time_box);
+    EXPECT_EQ(shown.date_box, expected.date_box);
+    EXPECT_EQ(shown.weekday, expected.weekday);
+    EXPECT_EQ(shown.day_of_year, expected.day_of_year);
+    EXPECT_EQ(shown.moon_age, expected_moon_age(day, new_day ? 0 : 23));
+  }
+  EXPECT_GT(new_day_faces, 0);
+}
+
+// Where the rollover's reading of the new minute falls in the second decides whether it reads
+// 24:00:00 of the old day or 00:00:00 of the new one. With the chimes off the rollover returns
+// at once; with them on the hour chime and twelve strokes follow, some 30 s with the face as the
+// rollover left it.
+TEST(Midnight, AtTheFaceAtEveryPhaseOfTheSecond) {
   struct Case {
     int month, day;
   };
-  for (const Case day : {Case{6, 30}, Case{12, 31}}) {
-    for (const int milliseconds : {0, 100, 250, 400, 480, 500, 520, 650, 800, 950}) {
-      SCOPED_TRACE(std::to_string(day.month) + "/" + std::to_string(day.day) + " +" +
-                   std::to_string(milliseconds) + " ms");
-      MidnightRun run(2026, day.month, day.day, 23, 59, 50, milliseconds);
-      EXPECT_FALSE(run.clock.run_for(25, "NC"));
-      expect_new_day_shown(run, year{2026} / day.month / day.day);
+  for (const char* command : {"NC", "NT"}) {
+    for (const Case day : {Case{6, 30}, Case{12, 31}}) {
+      for (const int milliseconds : {0, 100, 250, 400, 480, 500, 520, 650, 800, 950}) {
+        SCOPED_TRACE(std::string(command) + " " + std::to_string(day.month) + "/" +
+                     std::to_string(day.day) + " +" + std::to_string(milliseconds) + " ms");
+        MidnightRun run(2026, day.month, day.day, 23, 59, 50, milliseconds);
+        EXPECT_FALSE(run.clock.run_for(60, command));
+        const year_month_day before = year{2026} / day.month / day.day;
+        expect_day_of_the_time_box(run, before);
+        // The strokes append the midnight notice, which takes the quotation's place.
+        expect_new_day_shown(run, before, std::string(command) == "NC");
+      }
     }
   }
 }

@@ -25,8 +25,10 @@ struct RolloverRig {
         console(sim.terminal),
         player(sim.terminal, sim.audio, console.keyboard()),
         program{platform, console, player, load_almanac_tables()} {
-    const std::string time_text = sim.clock.read().time_text;
+    const ClockReading reading = sim.clock.read();
+    const std::string& time_text = reading.time_text;
     ClockState& state = program.state;
+    state.almanac_date_text = reading.date_text;
     state.current_hour = std::stoi(time_text.substr(0, 2));
     state.minute_text = time_text.substr(3, 2);
     state.second_text = time_text.substr(6, 2);

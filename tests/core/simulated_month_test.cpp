@@ -78,7 +78,7 @@ void open_menu_and_type(SimWorld& world, double at, const std::vector<std::strin
   }
 }
 
-// What one date looked like at its first face.
+// What one date looked like at its first face (the message: at the end of its midnight minute).
 struct DayRecord {
   std::string date_box;
   int day_of_year = -1;
@@ -152,9 +152,14 @@ class MonthWatcher {
     const auto message = message_box(grid);
     check_alarm(message);
     const std::string date = date_box(grid);
+    const int message_length = message ? static_cast<int>(message->text.size()) : -1;
     if (!date.empty() && (log.days.empty() || log.days.back().date_box != date)) {
-      log.days.push_back({date, number_after(grid, 10, "Day of year:"),
-                          message ? static_cast<int>(message->text.size()) : -1});
+      log.days.push_back({date, number_after(grid, 10, "Day of year:"), message_length});
+    } else if (!date.empty() && time_box(grid).starts_with("12:00:") &&
+               time_box(grid).ends_with("am")) {
+      // The new date shows from 12:00:00 am on; the midnight notice joins the message after
+      // the strokes: the message of a day is the one its midnight minute ends with.
+      log.days.back().message_length = message_length;
     }
     if (shown_minutes_and_seconds(grid).substr(0, 2) == "01") check_hourly_renewal(grid);
   }

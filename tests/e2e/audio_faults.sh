@@ -14,11 +14,10 @@ for tool in pulseaudio parec pactl faketime python3; do
   fi
 done
 
-source "$harness_dir/../../../scripts/sound_server.sh"
+source "$harness_dir/sound_server.sh"
 sound_dir=$work/sound
-# No client of this test may start a sound server of its own.
+# No client of this test may start a sound server of its own, before a server runs too.
 printf 'autospawn = no\n' > "$work/client.conf"
-export PULSE_CLIENTCONFIG=$work/client.conf
 record_pid=
 
 stop_sound_server() {
@@ -32,7 +31,7 @@ trap 'stop_sound_server; cleanup' EXIT
 start_sound_server() {
   stop_sound_server
   rm -f "$work/recording.raw"
-  if ! sound_server_start "$sound_dir"; then
+  if ! sound_server_start pulseaudio "$sound_dir"; then
     echo "skipped: the PulseAudio daemon would not start here"
     exit 0
   fi

@@ -14,7 +14,7 @@ for tool in pulseaudio parec pactl tmux python3; do
   fi
 done
 
-source "$(dirname "$0")/../../scripts/sound_server.sh"
+source "$(dirname "$0")/lib/sound_server.sh"
 work=$(mktemp -d)
 socket=rodev-pulse-$$
 record_pid=
@@ -27,7 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if ! sound_server_start "$work"; then
+if ! sound_server_start pulseaudio "$work"; then
   echo "skipped: the PulseAudio daemon would not start here"
   exit 0
 fi

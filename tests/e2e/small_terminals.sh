@@ -41,14 +41,25 @@ wait_for_text "$face_regex" 8 && pass "79x24 to 80x24: the face" || fail "79x24 
 tmux_ send-keys Escape
 expect_status 0 "79x24 to 80x24"
 
+# expect_default_colours WHAT: the pane shows no colour of the clock's own (tmux writes a
+# colour into its capture only where a cell has one).
+expect_default_colours() {
+  local colours
+  colours=$(screen_text -e | grep -aoE $'\e\\[[0-9;]*m' | grep -E '\[([34][0-9]|[0-9;]*;[34][0-9])(;|m)' | sort -u | tr '\n' ' ')
+  [[ -z $colours ]] && pass "$1: in the terminal's own colours" ||
+    fail "$1: colours $(printf %q "$colours")"
+}
+
 # expect_escape_quits WHAT: Escape under the notice ends the clock with status 0 and takes the
-# notice away.
+# notice away; the notice and what it leaves are in the terminal's own colours.
 expect_escape_quits() {
   wait_for_text "$notice_regex" 5 && pass "$1: the notice says how to quit" || fail "$1: no notice: $(screen_text)"
+  expect_default_colours "$1: the notice"
   tmux_ send-keys Escape
   expect_status 0 "$1, Escape"
   expect_restored "$1, Escape"
   [[ -z $(screen_text | tr -d ' \n') ]] && pass "$1: the notice taken away" || fail "$1: left on the screen: $(screen_text)"
+  expect_default_colours "$1: after Escape"
 }
 
 # Started too small: the title screen is underneath.

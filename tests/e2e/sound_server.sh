@@ -14,10 +14,8 @@ done
 faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -1)
 [[ -n $faketime_library ]] || { echo "skipped: libfaketime not found"; exit 0; }
 
-source "$scripts_dir/sound_server.sh"
+source "$harness_dir/sound_server.sh"
 sound_dir=$work/sound
-printf 'autospawn = no\n' > "$work/client.conf"
-export PULSE_CLIENTCONFIG=$work/client.conf
 record_pid=
 stop_recording() {
   [[ -n $record_pid ]] || return 0
@@ -44,7 +42,7 @@ within_ms() {
     if (v < -limit || v > limit) bad = 1; n++ } } END { exit (bad || n < 1) }' <<< "$2"
 }
 
-sound_server_start "$sound_dir" || { echo "skipped: the PulseAudio daemon would not start here"; exit 0; }
+sound_server_start pulseaudio "$sound_dir" || { echo "skipped: the PulseAudio daemon would not start here"; exit 0; }
 server_env="PULSE_SERVER=unix:$sound_dir/run/pulse/native XDG_RUNTIME_DIR=$sound_dir/run"
 start_clock 80 25 tmux-256color "export $server_env RODEV_EZAVU_CLOCK=private TZ=UTC \
 LD_PRELOAD=$faketime_library FAKETIME='@2024-03-05 10:14:53'"
@@ -69,7 +67,7 @@ within_ms 60 "$chime_line" && pass "the chime heard with 10:15:00" || fail "chim
 # (b) The server comes back; the clock finds it again by itself, with nothing on the screen,
 # and the half-hour chime is heard. The time is set close to it.
 sleep 1
-sound_server_start "$sound_dir" || fail "the server would not start again"
+sound_server_start pulseaudio "$sound_dir" || fail "the server would not start again"
 record half
 tmux_ send-keys x
 wait_for_text 'Would you like to:' 8 || fail "no menu: $(screen_text | head -12)"

@@ -20,6 +20,8 @@ class MenuSession {
  public:
   // The wall clock starts at 10 March 2024, 08:00:00 UTC.
   MenuSession() : simulated(2024, 3, 10, 8, 0, 0) {}
+  // The wall clock starts at midnight UTC of the given date.
+  MenuSession(int year, int month, int day) : simulated(year, month, day, 0, 0, 0) {}
 
   // Opens the menu with `opening_key` and lets the user play `script`. Returns what the menu
   // handed back, or nothing (with a test failure) when the program waited for a key that the

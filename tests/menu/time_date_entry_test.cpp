@@ -86,6 +86,48 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"10:00", "13/1/2024", Outcome::date_refused, "10:00:00", start_date},
         EntryCase{"22:15:30", "12/25/2024", Outcome::accepted, "22:15:30", "12-25-2024"}));
 
+// With the machine's date outside the years the clock can be set to (a board without a clock
+// battery starts at 1970), a well-formed time waits for the date and both are set together;
+// only what was typed wrong, or a date left empty after a time, is refused. Nothing is set
+// then: the refused time was never set.
+TEST(TimeDateEntryOutOfRange, TimeWaitsForTheDate) {
+  struct Case {
+    int year;  // today, from midnight
+    std::string time_typed, date_typed;
+    Outcome outcome;
+    std::string time_after, date_after;
+  };
+  const Case cases[] = {
+      {1970, "12:00", "6/15/2026", Outcome::accepted, "12:00:00", "06-15-2026"},
+      {1970, "7:30:15", "1/1/80", Outcome::accepted, "07:30:15", "01-01-1980"},
+      {2100, "12:00", "12/31/2099", Outcome::accepted, "12:00:00", "12-31-2099"},
+      {1970, "", "6/15/2026", Outcome::accepted, "00:00:00", "06-15-2026"},
+      {1970, "", "", Outcome::accepted, "00:00:00", "01-01-1970"},
+      {1970, "12:00", "", Outcome::date_refused, "00:00:00", "01-01-1970"},
+      {1970, "12:00", "13/1/2026", Outcome::date_refused, "00:00:00", "01-01-1970"},
+      {1970, "12:00", "1/1/2100", Outcome::date_refused, "00:00:00", "01-01-1970"},
+      {2100, "12:00", "", Outcome::date_refused, "00:00:00", "01-01-2100"},
+      {1970, "25:00", "", Outcome::time_refused, "00:00:00", "01-01-1970"},
+      {1970, "12:00x", "", Outcome::time_refused, "00:00:00", "01-01-1970"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.year) + ": time \"" + c.time_typed + "\", date \"" +
+                 c.date_typed + "\"");
+    MenuSession session(c.year, 1, 1);
+    std::vector<Exchange> script = {at_menu("3\r"), at_time_prompt(c.time_typed + "\r")};
+    const bool accepted = c.outcome == Outcome::accepted;
+    if (c.outcome != Outcome::time_refused) script.push_back(at_date_prompt(c.date_typed + "\r"));
+    if (!accepted) {
+      script.push_back(at_recovery());
+      script.push_back(at_menu("5\r"));
+    }
+    EXPECT_EQ(session.run(script), accepted ? CycleStep::new_almanac : CycleStep::quit);
+    const ClockReading now = session.clock_now();
+    EXPECT_EQ(now.time_text.substr(0, 6), c.time_after.substr(0, 6)) << now.time_text;
+    EXPECT_EQ(now.date_text, c.date_after);
+  }
+}
+
 // The recovery screen stands alone, and the pause lasts the 3 seconds of the tick grid.
 TEST(TimeDateRecovery, ScreenAndThreeSecondPause) {
   MenuSession session;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/sim/sim_platform.h"
 #include "support/time_zone_guard.h"
 
@@ -69,16 +71,65 @@ TEST(ClockTexts, SettingRefusesImpossibleValues) {
   EXPECT_FALSE(with_local_time(now, -1, 0, 0, 0));
 }
 
-// Around a daylight-saving change the texts follow the zone's own clock.
-TEST(ClockTexts, DaylightSavingChanges) {
+// Around a daylight-saving change the texts follow the zone's own clock: the instant is rounded
+// first, so the last half second before a change reads the first second after it, a time the
+// zone has, and never the old hour plus one. Each case names the change by its instant in UTC.
+TEST(ClockTexts, DaylightSavingChangesReadTimesTheZoneHas) {
+  using namespace std::chrono;
+  struct Case {
+    const char* zone;
+    sys_seconds change;
+    int milliseconds;  // from the change
+    const char* time_text;
+    const char* date_text;
+  };
+  const auto at = [](year_month_day day, int hours, int minutes) {
+    return sys_days{day} + std::chrono::hours{hours} + std::chrono::minutes{minutes};
+  };
+  const Case cases[] = {
+      // Berlin: 01:59:59 CET, then 03:00:00 CEST; 02:59:59 CEST, then 02:00:00 CET.
+      {"Europe/Berlin", at(2026y / March / 29, 1, 0), -1000, "01:59:59", "03-29-2026"},
+      {"Europe/Berlin", at(2026y / March / 29, 1, 0), -400, "03:00:00", "03-29-2026"},
+      {"Europe/Berlin", at(2026y / March / 29, 1, 0), 0, "03:00:00", "03-29-2026"},
+      {"Europe/Berlin", at(2026y / October / 25, 1, 0), -400, "02:00:00", "10-25-2026"},
+      {"Europe/Berlin", at(2026y / October / 25, 1, 0), -600, "02:59:59", "10-25-2026"},
+      // New York: 01:59:59 EST, then 03:00:00 EDT; 01:59:59 EDT, then 01:00:00 EST.
+      {"America/New_York", at(2026y / March / 8, 7, 0), -300, "03:00:00", "03-08-2026"},
+      {"America/New_York", at(2026y / November / 1, 6, 0), -300, "01:00:00", "11-01-2026"},
+      {"America/New_York", at(2026y / November / 1, 6, 0), 499, "01:00:00", "11-01-2026"},
+      {"America/New_York", at(2026y / November / 1, 6, 0), 500, "01:00:01", "11-01-2026"},
+      // Lord Howe moves by half an hour: 01:59:59, then 01:30:00; 01:59:59, then 02:30:00.
+      {"Australia/Lord_Howe", at(2026y / April / 4, 15, 0), -200, "01:30:00", "04-05-2026"},
+      {"Australia/Lord_Howe", at(2026y / October / 3, 15, 30), -200, "02:30:00", "10-04-2026"},
+      // Kathmandu keeps +05:45 all year: its hours turn at a quarter to the hour of UTC.
+      {"Asia/Kathmandu", at(2026y / March / 29, 0, 15), -300, "06:00:00", "03-29-2026"},
+      {"Asia/Kathmandu", at(2026y / October / 25, 18, 15), -300, "24:00:00", "10-25-2026"},
+      // Santiago changes at midnight. Forward, no midnight begins Sep 6: its first second is
+      // 01:00:00. Back, 23:59:59 is followed by 23:00:00 of the same day.
+      {"America/Santiago", at(2026y / September / 6, 4, 0), -300, "01:00:00", "09-06-2026"},
+      {"America/Santiago", at(2026y / April / 5, 3, 0), -300, "23:00:00", "04-04-2026"},
+  };
+  for (const Case& c : cases) {
+    TimeZoneGuard zone(c.zone);
+    const std::int64_t instant =
+        c.change.time_since_epoch().count() * 1'000'000'000LL + c.milliseconds * ms;
+    const ClockReading reading = clock_reading_at(instant);
+    EXPECT_EQ(reading.time_text, c.time_text) << c.zone << " " << c.milliseconds << " ms";
+    EXPECT_EQ(reading.date_text, c.date_text) << c.zone << " " << c.milliseconds << " ms";
+  }
+}
+
+// A new date and time set at once: any date the clock can be set to, whatever today's is.
+TEST(ClockTexts, DateAndTimeAtOnce) {
   TimeZoneGuard zone("Europe/Berlin");
-  // 2024-03-31 02:00 local does not exist: 01:59:59 CET is followed by 03:00:00 CEST.
-  const std::int64_t before_spring = local_instant_ns(2024, 3, 31, 1, 59, 59);
-  EXPECT_EQ(clock_reading_at(before_spring + 1000 * ms).time_text, "03:00:00");
-  // 2024-10-27 03:00 CEST is followed by 02:00 CET: the hour reads twice.
-  const std::int64_t before_autumn = local_instant_ns(2024, 10, 27, 1, 59, 59);
-  EXPECT_EQ(clock_reading_at(before_autumn + 1000 * ms).time_text, "02:00:00");
-  EXPECT_EQ(clock_reading_at(before_autumn + 3601000 * ms).time_text, "02:00:00");
+  const auto instant = local_date_and_time(2026, 6, 15, 12, 0, 30, 50);
+  ASSERT_TRUE(instant);
+  EXPECT_EQ(clock_reading_at(*instant).time_text, "12:00:31");
+  EXPECT_EQ(clock_reading_at(*instant).date_text, "06-15-2026");
+  EXPECT_FALSE(local_date_and_time(1970, 1, 1, 12, 0, 0, 0));
+  EXPECT_FALSE(local_date_and_time(2100, 1, 1, 12, 0, 0, 0));
+  EXPECT_FALSE(local_date_and_time(2026, 2, 29, 12, 0, 0, 0));
+  EXPECT_FALSE(local_date_and_time(2026, 6, 15, 24, 0, 0, 0));
 }
 
 }  // namespace

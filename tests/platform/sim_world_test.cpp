@@ -54,6 +54,10 @@ struct CountingPlayer final : TickedPlayer {
   unsigned frequency = 0;
   bool running() const override { return ticks_left > 0; }
   unsigned advance_tick() override { return --ticks_left > 0 ? frequency : 0; }
+  unsigned pass_tick() override {
+    --ticks_left;
+    return 0;
+  }
 };
 
 // Player ticks fall every 2048 pit units from one tick after the start, and the tone changes

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "platform/time_units.h"
 #include "screen/console.h"
 #include "screen/console_bench.h"
 
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::case_name<EditCase>);
 
 // The limit: the 256th character, a blank from Right, or the rest of a Tab is refused with a
-// beep; overwriting inside a full text is still allowed.
+// beep (one for the run of characters typed ahead past it); overwriting inside a full text is
+// still allowed.
 TEST(LineEntryLimit, FullTextRefusesGrowthWithABeep) {
   const std::string full(255, 'x');
   const struct {
@@ -90,7 +92,7 @@ TEST(LineEntryLimit, FullTextRefusesGrowthWithABeep) {
     std::string returned;
     int beeps;
   } cases[] = {
-      {std::string(260, 'x') + "<enter>", full, 5},
+      {std::string(260, 'x') + "<enter>", full, 1},
       {full + "<home><ins>y<enter>", full, 1},
       {full + "<home>z<enter>", "z" + std::string(254, 'x'), 0},
       {full + "<right><enter>", full, 1},
@@ -103,6 +105,37 @@ TEST(LineEntryLimit, FullTextRefusesGrowthWithABeep) {
     bench.type_ahead(c.keys);
     EXPECT_EQ(bench.console.read_line(), c.returned) << c.keys.substr(250);
     EXPECT_EQ(bench.beeps(), c.beeps) << c.keys.substr(250);
+  }
+}
+
+// Refused keys beep once for each run: keys refused one after another, with no pause of a
+// system clock tick between them (a paste, a held key). A key taken, or a pause, ends a run.
+TEST(LineEntryLimit, OneBeepForEachRunOfRefusedKeys) {
+  const std::int64_t paste = 200;                    // pit units between pasted characters
+  const std::int64_t typed = system_clock_tick_pit;  // a person's keys, a tick apart
+  const struct {
+    const char* what;
+    std::string ahead;  // in the buffer when the entry starts
+    std::string later;  // arriving one by one meanwhile
+    std::int64_t spacing_pit;
+    int beeps;
+  } cases[] = {
+      {"a long paste past the end", std::string(255, 'x'), std::string(5000, 'y'), paste, 1},
+      {"refused keys typed a tick apart", std::string(255, 'x'), "yyy", typed, 3},
+      {"a held key auto-repeating", std::string(255, 'x'), std::string(40, 'y'), typed / 2, 1},
+      {"runs parted by a key taken", std::string(255, 'x') + "y<bs>", "yy", paste, 2},
+      {"Up and Down typed ahead", "<up><down><up>", "", paste, 1},
+  };
+  for (const auto& c : cases) {
+    ConsoleBench bench;
+    bench.console.move_cursor(2, 1);
+    bench.type_ahead(c.ahead);
+    bench.sim.world.type_at(1000, c.later, c.spacing_pit);
+    bench.sim.world.press_key_at(1000 + c.spacing_pit * static_cast<std::int64_t>(c.later.size()),
+                                 keys::character(keys::enter));
+    bench.console.read_line();
+    EXPECT_EQ(bench.beeps(), c.beeps) << c.what;
+    EXPECT_TRUE(bench.console.keyboard().empty()) << c.what;
   }
 }
 
@@ -311,7 +344,7 @@ TEST(LineEntryScreen, EntryOnRowTwentyFiveStaysOnIt) {
   bench.console.move_cursor(25, 71);
   bench.type_ahead("abcdefghijkl<enter>");
   EXPECT_EQ(bench.console.read_line(), "abcdefghi");
-  EXPECT_EQ(bench.beeps(), 3);
+  EXPECT_EQ(bench.beeps(), 1);
   EXPECT_EQ(bench.text_at(25, 61, 20), "YYYYYYYYYYabcdefghiY");
   EXPECT_EQ(bench.console.cursor_row(), 24);
   EXPECT_EQ(bench.console.cursor_column(), 1);

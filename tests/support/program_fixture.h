@@ -26,6 +26,16 @@ struct SimulatedProgram {
         sound(sim.terminal, sim.audio, console.keyboard()),
         program{platform, console, sound, load_almanac_tables()} {}
 
+  // Starts the wall clock at an instant (ns since the epoch), read in `zone`: for the times a
+  // zone names twice or not at all.
+  SimulatedProgram(std::int64_t start_realtime_ns, const char* zone)
+      : zone_guard(zone),
+        sim(start_realtime_ns),
+        platform(sim.platform()),
+        console(sim.terminal),
+        sound(sim.terminal, sim.audio, console.keyboard()),
+        program{platform, console, sound, load_almanac_tables()} {}
+
   SimWorld& world() { return sim.world; }
 
   // Runs the program from its start for `seconds` of virtual time, with `command` as its

@@ -22,22 +22,6 @@ void SoundPlacer::run_started(const TickedPlayer& player, std::int64_t now_ns) {
   run_origin_ns_ = now_ns;
   planned_serial_ = player.next_serial();
   planned_end_tick_ = 1;
-  TickedPlayer::Element only;
-  const bool alone =
-      player.end_serial() - planned_serial_ == 1 && player.waiting_element(planned_serial_, only);
-  if (alone && only.frequency_hz != 0 && only.ticks <= longest_cached_ticks) {
-    // The tone as the player sounds it from tick 1 of a run; a tick early at most.
-    const auto count = static_cast<std::size_t>(tick_sample(1 + only.ticks) - tick_sample(1));
-    samples_.assign(count, 0);
-    SquareWave wave(rate_);
-    wave.render_tone(samples_.data(), count, only.frequency_hz);
-    if (output_.play_cached(only, samples_)) {
-      ++planned_serial_;
-      planned_end_tick_ += only.ticks;
-      placed_any_ = true;
-      return;
-    }
-  }
   place_waiting(player, now_ns);
 }
 
@@ -64,11 +48,16 @@ void SoundPlacer::place_waiting(const TickedPlayer& player, std::int64_t now_ns)
   }
   if (elements.empty()) return;
   std::int64_t lead = 0;
+  std::int64_t late = 0;
   if (output_ends_ns_ <= now_ns) {
     // Counted in samples from the run's start, so a run placed at once keeps its first tick.
     const std::int64_t elapsed =
         ((now_ns - run_origin_ns_) * rate_ + nanoseconds_per_second / 2) / nanoseconds_per_second;
     lead = std::max<std::int64_t>(0, tick_sample(first_tick) - elapsed);
+    // Sound more than a moment late would be heard out of time: what is past is left out and
+    // the run goes on from where it is due now.
+    late = std::max<std::int64_t>(0, elapsed - tick_sample(first_tick));
+    if (late * nanoseconds_per_second <= longest_late_ns * rate_) late = 0;
     output_ends_ns_ = now_ns;
     wave_.render_tone(nullptr, 0, 0);  // after silence the generator starts a fresh cycle
   }
@@ -82,8 +71,13 @@ void SoundPlacer::place_waiting(const TickedPlayer& player, std::int64_t now_ns)
     out += count;
     tick += element.ticks;
   }
-  if (!output_.write(samples_.data(), samples_.size())) return;
-  output_ends_ns_ += samples_ns(total);
+  if (late >= total) return;
+  if (!output_.write(samples_.data() + late, static_cast<std::size_t>(total - late))) {
+    // The output dropped it, and what it held: the next sound goes at its own moment.
+    output_ends_ns_ = 0;
+    return;
+  }
+  output_ends_ns_ += samples_ns(total - late);
   placed_any_ = true;
 }
 

@@ -5,8 +5,9 @@
 // Time is the run's: tick k of a run started at instant T falls at T + k player ticks, and
 // the first element starts at tick 1. A run's first elements go out at once, after the
 // silence that puts them at their tick; elements queued while the run goes on follow what was
-// placed before without a break, as the player takes them. A lone short tone may go out as a
-// cached sample instead. `silence` drops whatever was placed and not yet heard.
+// placed before without a break, as the player takes them; elements queued more than
+// `longest_late_ns` after their moment, when the output has run dry, are left out as far as
+// they are past. `silence` drops whatever was placed and not yet heard.
 #pragma once
 
 #include <cstddef>
@@ -18,24 +19,21 @@
 
 namespace rodev {
 
-// Where placed sound goes: the server's playback stream and its sample cache.
+// Where placed sound goes: the server's one playback stream.
 class PlacedOutput {
  public:
   virtual ~PlacedOutput() = default;
   // Appends samples behind what the output holds; they sound as soon as all before them
-  // have. False when the output has failed.
+  // have. False when it took none: it has failed, or it is too far behind to sound them on
+  // time and has dropped what it held.
   virtual bool write(const std::int16_t* samples, std::size_t count) = 0;
   // Drops what the output holds and has not sounded yet.
   virtual void flush() = 0;
-  // Sounds `samples` (one lone tone, `key` naming it) from a cache, at once; false when the
-  // output has no cache for it and it is to be written instead.
-  virtual bool play_cached(const TickedPlayer::Element& key,
-                           const std::vector<std::int16_t>& samples) = 0;
 };
 
 class SoundPlacer {
  public:
-  static constexpr unsigned longest_cached_ticks = 64;
+  static constexpr std::int64_t longest_late_ns = 100'000'000;
 
   SoundPlacer(PlacedOutput& output, unsigned sample_rate);
 

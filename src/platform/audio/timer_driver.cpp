@@ -3,13 +3,6 @@
 #include "platform/time_units.h"
 
 namespace rodev {
-namespace {
-
-// A run that fell this far behind (a suspended machine) starts afresh instead of catching up.
-constexpr std::int64_t resync_after_ns = nanoseconds_per_second;
-
-}  // namespace
-
 TimerAudioDriver::TimerAudioDriver() : thread_([this] { run(); }) {}
 
 TimerAudioDriver::~TimerAudioDriver() {
@@ -95,7 +88,14 @@ int TimerAudioDriver::run_due_ticks(std::int64_t now_ns) {
   int bells = 0;
   while (ticking_ && ticks_done_ < due) {
     ++ticks_done_;
-    player_->advance_tick();
+    // Far behind (the process was stopped or frozen), the ticks missed are run unheard: the
+    // notes and bells they would have started are not sounded at once, and the tune goes on
+    // from what is due now, at the moments it always had.
+    if (now_ns - tick_instant(ticks_done_) <= late_tick_limit_ns) {
+      player_->advance_tick();
+    } else {
+      player_->pass_tick();
+    }
     const BellCue bell = player_->started_bell();
     if (bell_level_ != BellCue::none && bell >= bell_level_) ++bells;
     if (!player_->running()) ticking_ = false;
@@ -118,10 +118,6 @@ void TimerAudioDriver::run() {
     changed_.wait(lock, [this] { return stopping_ || (ticking_ && keeps_time()); });
     if (stopping_) return;
     const std::uint64_t run = run_;
-    const std::int64_t now = monotonic_now_ns();
-    if (now - tick_instant(ticks_done_ + 1) > resync_after_ns) {
-      origin_ns_ = now - pit_to_ns(ticks_done_ * player_tick_pit);
-    }
     // The ticks between are run together when it comes: nothing shows in them.
     const unsigned step = player_ != nullptr ? player_->ticks_to_next_change() : 1;
     const std::int64_t deadline = tick_instant(ticks_done_ + step);

@@ -8,7 +8,8 @@
 // bell, waking only at the ticks that change what those can see (twice an element), and
 // sleeps on a condition variable otherwise. So the once-a-second tick costs this thread no
 // wake-up at all. It always keeps the player's time, with a device or without (a device only
-// places the sound), and alone when sound is off or in bell mode.
+// places the sound), and alone when sound is off or in bell mode. A tick it comes to more than
+// `late_tick_limit_ns` after its moment (the process was stopped or frozen) is passed unheard.
 #pragma once
 
 #include <condition_variable>

@@ -1,5 +1,6 @@
 #include "platform/os/crash_restore.h"
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ struct CrashRecord {
   int fd = -1;
   bool have_modes = false;
   termios modes{};
+  int file_flags = -1;  // of the terminal's open file, which the program makes blocking
   char reset_text[256] = {};
   volatile sig_atomic_t reset_length = 0;
   struct sigaction previous[NSIG] = {};
@@ -50,6 +52,7 @@ extern "C" void restore_then_crash(int signal_number, siginfo_t* info, void*) {
     [[maybe_unused]] const ssize_t written =
         ::write(record.fd, record.reset_text, static_cast<std::size_t>(record.reset_length));
     if (record.have_modes) ::tcsetattr(record.fd, TCSANOW, &record.modes);
+    if (record.file_flags >= 0) ::fcntl(record.fd, F_SETFL, record.file_flags);
   }
   struct sigaction next = record.previous[signal_number];
   // The signal must still end the program: an ignored one would let a trap go on running.
@@ -65,6 +68,7 @@ extern "C" void restore_then_crash(int signal_number, siginfo_t* info, void*) {
 CrashRestore::CrashRestore(int fd) {
   record.fd = fd;
   record.have_modes = ::tcgetattr(fd, &record.modes) == 0;
+  record.file_flags = ::fcntl(fd, F_GETFL);
   record.reset_length = 0;
   stack_t stack{};
   stack.ss_sp = record.handler_stack;

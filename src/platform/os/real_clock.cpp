@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include "platform/clock_texts.h"
+#include "platform/os/monotonic_clock.h"
+#include "platform/os/zone_follower.h"
 #include "platform/printable_text.h"
 #include "platform/time_units.h"
 
@@ -46,7 +48,10 @@ class RealClock final : public SystemClock {
  public:
   explicit RealClock(ClockMode mode) : mode_(mode) {}
 
-  ClockReading read() override { return clock_reading_at(now_ns()); }
+  ClockReading read() override {
+    zone_.follow(monotonic_now_ns());
+    return clock_reading_at(now_ns());
+  }
 
   bool set_time(int hours, int minutes, int seconds, int hundredths) override {
     const std::int64_t now = now_ns();
@@ -56,6 +61,12 @@ class RealClock final : public SystemClock {
   bool set_date(int year, int month, int day) override {
     const std::int64_t now = now_ns();
     return move_to(now, with_local_date(now, year, month, day));
+  }
+
+  bool set_date_and_time(int year, int month, int day, int hours, int minutes, int seconds,
+                         int hundredths) override {
+    return move_to(now_ns(),
+                   local_date_and_time(year, month, day, hours, minutes, seconds, hundredths));
   }
 
  private:
@@ -79,6 +90,7 @@ class RealClock final : public SystemClock {
 
   ClockMode mode_;
   std::int64_t offset_ns_ = 0;
+  ZoneFollower zone_;
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The machine's clock, read in the local time zone, and how setting it works.
 //
+// Every reading first looks at the system's time zone again (zone_follower.h), at most once in
+// half a second, so a zone changed while the clock runs shows at the next poll.
+//
 // RODEV_EZAVU_CLOCK chooses what a setting changes: "system" sets the operating system's
 // clock, which needs the privilege to do so and is otherwise refused; "private" keeps the
 // difference between the time set and the machine's time inside the program, so the clock

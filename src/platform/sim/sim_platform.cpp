@@ -46,19 +46,38 @@ void SimWorld::silence_player() {
   }
 }
 
+// Runs the player tick due at next_player_tick_pit_, now; what it sounds is recorded now.
+void SimWorld::run_player_tick(bool heard) {
+  const unsigned frequency = heard ? player_->advance_tick() : player_->pass_tick();
+  const BellCue bell = player_->started_bell();
+  if (bell != BellCue::none) bell_starts_.push_back({now_pit_, bell});
+  if (frequency != frequency_hz_) {
+    frequency_hz_ = frequency;
+    tone_changes_.push_back({now_pit_, frequency});
+  }
+  next_player_tick_pit_ += player_tick_pit;
+  if (!player_->running()) player_ticking_ = false;
+}
+
+// The end of a freeze: the ticks due meanwhile run at once, those too late unheard.
+void SimWorld::thaw() {
+  now_pit_ = freeze_pit_ + freeze_length_pit_;
+  freeze_pit_ = INT64_MAX;
+  const std::int64_t late_limit_pit = ns_to_pit(late_tick_limit_ns);
+  while (player_ticking_ && player_ != nullptr && next_player_tick_pit_ <= now_pit_) {
+    run_player_tick(now_pit_ - next_player_tick_pit_ <= late_limit_pit);
+  }
+}
+
 // Moves virtual time to `pit`, running the player ticks and delivering the keys on the way.
 void SimWorld::advance_to(std::int64_t pit, KeyBuffer& keys, bool& key_arrived) {
-  now_pit_ = pit;
-  if (player_ticking_ && next_player_tick_pit_ == pit && player_ != nullptr) {
-    const unsigned frequency = player_->advance_tick();
-    const BellCue bell = player_->started_bell();
-    if (bell != BellCue::none) bell_starts_.push_back({pit, bell});
-    if (frequency != frequency_hz_) {
-      frequency_hz_ = frequency;
-      tone_changes_.push_back({pit, frequency});
-    }
-    next_player_tick_pit_ += player_tick_pit;
-    if (!player_->running()) player_ticking_ = false;
+  if (pit >= freeze_pit_) {
+    thaw();
+    pit = now_pit_;
+  } else {
+    now_pit_ = pit;
+    if (player_ticking_ && next_player_tick_pit_ == pit && player_ != nullptr)
+      run_player_tick(true);
   }
   while (!scripted_keys_.empty() && scripted_keys_.begin()->first <= pit) {
     keys.push_back(scripted_keys_.begin()->second);
@@ -90,6 +109,7 @@ void SimWorld::wait(const WaitRequest& request, KeyBuffer& keys, const CellGrid*
     if (request.wake_on_key) next = std::min(next, quit_pit_);
     if (!scripted_keys_.empty()) next = std::min(next, scripted_keys_.begin()->first);
     if (player_ticking_) next = std::min(next, next_player_tick_pit_);
+    next = std::min(next, freeze_pit_);
     if (next == INT64_MAX) throw SimulationEnded{"a wait that nothing can end"};
     if (next > end_pit_) {
       now_pit_ = std::max(now_pit_, end_pit_);
@@ -118,6 +138,14 @@ bool SimClock::set_date(int year, int month, int day) {
   const auto wanted = with_local_date(now, year, month, day);
   if (!wanted) return false;
   world_.step_wall_clock(*wanted - now);
+  return true;
+}
+
+bool SimClock::set_date_and_time(int year, int month, int day, int hours, int minutes, int seconds,
+                                 int hundredths) {
+  const auto wanted = local_date_and_time(year, month, day, hours, minutes, seconds, hundredths);
+  if (!wanted) return false;
+  world_.step_wall_clock(*wanted - world_.realtime_ns());
   return true;
 }
 

@@ -7,6 +7,7 @@
 // tests (or the set-time command) can step, formatted in the zone TZ names.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -56,6 +57,14 @@ class SimWorld {
   // Virtual time at which every wait ends by throwing SimulationEnded.
   void end_at_pit(std::int64_t pit) { end_pit_ = pit; }
 
+  // At virtual time `pit` the process stands still for `length_pit` (a stop, a freezer, a
+  // paused machine): no wait returns meanwhile and no player tick runs; at the end, the ticks
+  // due meanwhile are run at once, as a driver catching up runs them.
+  void freeze_at(std::int64_t pit, std::int64_t length_pit) {
+    freeze_pit_ = std::max(pit, now_pit_);
+    freeze_length_pit_ = length_pit;
+  }
+
   // Queues a key that goes down at virtual time `pit` (keys at the same time keep their order).
   void press_key_at(std::int64_t pit, std::string key);
   // Queues the characters of `text` as keys, one every `spacing_pit` from `pit` on.
@@ -96,12 +105,16 @@ class SimWorld {
 
  private:
   void advance_to(std::int64_t pit, KeyBuffer& keys, bool& key_arrived);
+  void run_player_tick(bool heard);
+  void thaw();
 
   std::int64_t now_pit_ = 0;
   std::int64_t start_realtime_ns_;
   std::int64_t wall_offset_ns_ = 0;
   std::int64_t end_pit_ = INT64_MAX;
   std::int64_t quit_pit_ = INT64_MAX;
+  std::int64_t freeze_pit_ = INT64_MAX;
+  std::int64_t freeze_length_pit_ = 0;
   std::multimap<std::int64_t, std::string> scripted_keys_;
   TickedPlayer* player_ = nullptr;
   bool player_ticking_ = false;
@@ -137,6 +150,8 @@ class SimClock final : public SystemClock {
   ClockReading read() override;
   bool set_time(int hours, int minutes, int seconds, int hundredths) override;
   bool set_date(int year, int month, int day) override;
+  bool set_date_and_time(int year, int month, int day, int hours, int minutes, int seconds,
+                         int hundredths) override;
 
  private:
   SimWorld& world_;

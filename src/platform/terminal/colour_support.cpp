@@ -22,7 +22,7 @@ short ansi_from_pc_colour(int pc) {
   return static_cast<short>(dark[pc & 7] + bright);
 }
 
-CellLook cell_look(ColourSupport support, int foreground, int background) {
+CellLook cell_look(ColourSupport support, int foreground, int background, int screen_background) {
   CellLook look;
   look.blink = (foreground & 16) != 0;
   const int pc_foreground = foreground & 15;
@@ -39,7 +39,7 @@ CellLook cell_look(ColourSupport support, int foreground, int background) {
       break;
     case ColourSupport::none:
       look.uses_colour = false;
-      look.reverse = pc_background != 0;
+      look.reverse = pc_background != 0 && pc_background != (screen_background & 7);
       look.bold = pc_foreground >= 8;
       look.foreground = ansi_colour::white;
       look.background = ansi_colour::black;

@@ -4,7 +4,9 @@
 // 5 magenta, 6 brown, 7 white, 8 to 15 their bright forms); foregrounds 16 to 31 are 0 to 15
 // blinking and backgrounds 8 to 15 show as 0 to 7. Terminals number their colours in the ANSI
 // order (1 red, 4 blue), have 16 or more, only 8 (bright foregrounds then come from bold), or
-// none at all (then reverse video marks a coloured background so the text stays readable).
+// none at all: then the screen's own colour shows in the terminal's normal video and every
+// other coloured background (a panel, a box) in reverse video, so the boxes stand out from the
+// screen; black (a shadow) stays in normal video.
 #pragma once
 
 #include <string_view>
@@ -41,7 +43,9 @@ struct CellLook {
 // The terminal colour number of PC colour `pc` (0..15).
 short ansi_from_pc_colour(int pc);
 
-// How a cell written in `foreground` (0..31) on `background` (0..15) shows.
-CellLook cell_look(ColourSupport support, int foreground, int background);
+// How a cell written in `foreground` (0..31) on `background` (0..15) shows, on a screen whose
+// own colour is `screen_background` (0..15; it matters only without colours).
+CellLook cell_look(ColourSupport support, int foreground, int background,
+                   int screen_background = 0);
 
 }  // namespace rodev

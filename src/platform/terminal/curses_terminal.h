@@ -7,25 +7,36 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/keys/key_decoder.h"
 #include "platform/os/crash_restore.h"
 #include "platform/os/quiet_stderr.h"
 #include "platform/os/signal_pipe.h"
+#include "platform/terminal/blocking_descriptors.h"
 #include "platform/terminal/real_terminal.h"
 #include "platform/terminal/screen_renderer.h"
 #include "platform/terminal/terminfo.h"
 
 namespace rodev {
 
+// What a crash writes to a terminal of `lines` lines before the modes go back.
+std::string crash_reset_text(int lines);
+
+// Right after the library's screen is made: takes the terminal back from the alternate screen
+// the library switched to, for good, and hides the cursor on the normal one.
+void stay_on_normal_screen();
+
 class CursesTerminal final : public RealTerminal {
  public:
   CursesTerminal(std::unique_ptr<SignalPipe> signals, std::unique_ptr<CrashRestore> crash_restore,
-                 SCREEN* screen, ColourSupport support, bool unicode);
+                 std::unique_ptr<BlockingDescriptors> blocking, SCREEN* screen,
+                 ColourSupport support, bool unicode);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -51,11 +62,13 @@ class CursesTerminal final : public RealTerminal {
   void suspend();
   void follow_terminal_size();
   bool read_keys(KeyBuffer& keys);
+  bool input_waiting() const;
   [[noreturn]] void terminal_gone();
   std::optional<timespec> timeout_until(std::optional<std::int64_t> deadline_ns) const;
 
   std::unique_ptr<SignalPipe> signals_;
   std::unique_ptr<CrashRestore> crash_restore_;
+  std::unique_ptr<BlockingDescriptors> blocking_;  // released after the library's last write
   QuietStderr quiet_stderr_;
   SCREEN* screen_;
   ScreenRenderer renderer_;
@@ -68,6 +81,8 @@ class CursesTerminal final : public RealTerminal {
   std::function<void()> suspend_hook_;
   std::atomic<int> bells_asked_ = 0;
   CharacterAssembler characters_;  // a character's bytes may come in two reads
+  bool input_held_ = false;        // the last read stopped for want of room in the buffer
+  std::int64_t last_refusal_ns_ = INT64_MIN / 2;  // when a byte was last refused
 };
 
 }  // namespace rodev

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/keys/cp437.h"
+#include "platform/terminal/screen_colour.h"
 #include "platform/terminal/terminfo.h"
 
 namespace rodev {
@@ -25,7 +26,8 @@ wchar_t glyph_for(std::uint8_t code, bool unicode_output) {
 
 }  // namespace
 
-ScreenRenderer::ScreenRenderer(ColourSupport support, bool unicode_output) : support_(support) {
+ScreenRenderer::ScreenRenderer(ColourSupport support, bool unicode_output)
+    : support_(support), can_hide_cursor_(terminal_string("civis") != nullptr) {
   for (int code = 0; code < 256; ++code)
     glyphs_[code] = glyph_for(static_cast<std::uint8_t>(code), unicode_output);
 }
@@ -63,7 +65,7 @@ short ScreenRenderer::pair_for(const CellLook& look) {
 }
 
 void ScreenRenderer::paint_cell(int row, int column, const Cell& cell) {
-  const CellLook look = cell_look(support_, cell.foreground, cell.background);
+  const CellLook look = cell_look(support_, cell.foreground, cell.background, screen_background_);
   attr_t attributes = A_NORMAL;
   if (look.bold) attributes |= A_BOLD;
   if (look.blink) attributes |= A_BLINK;
@@ -120,27 +122,50 @@ void ScreenRenderer::repaint_all(const CellGrid& grid) {
   }
 }
 
+// The library skips a visibility it believes the terminal has; after anything that may have
+// shown the cursor (another screen, a shell, a stop) the string is sent all the same.
+void ScreenRenderer::set_cursor_visibility(int visibility) {
+  const bool unknown = cursor_visibility_ == -1;
+  const int previous = curs_set(visibility);
+  cursor_visibility_ = visibility;
+  if (unknown && previous == visibility) {
+    static constexpr const char* names[] = {"civis", "cnorm", "cvvis"};
+    send_terminal_string(terminal_string(names[visibility]));
+  }
+}
+
 void ScreenRenderer::place_cursor(const CellGrid& grid) {
   const auto cell = terminal_cell(grid.cursor_row, grid.cursor_column);
   const bool shown = cell && grid.cursor != CursorShape::hidden;
   const int visibility = !shown ? 0 : grid.cursor == CursorShape::block ? 2 : 1;
   if (visibility != cursor_visibility_) {
-    curs_set(visibility);
-    cursor_visibility_ = visibility;
+    set_cursor_visibility(visibility);
     // Where the terminal can set the cursor's shape, make it a blinking underline or block.
     if (const char* shape = terminal_string("Ss"); shape != nullptr && visibility != 0) {
       send_terminal_string(tiparm(shape, visibility == 2 ? 1 : 3));
       shape_changed_ = true;
     }
   }
-  leaveok(stdscr, shown ? FALSE : TRUE);
-  if (shown) move(cell->first, cell->second);
+  if (shown) {
+    leaveok(stdscr, FALSE);
+    move(cell->first, cell->second);
+  } else if (!can_hide_cursor_) {
+    leaveok(stdscr, FALSE);
+    move(placement_.lines - 1, placement_.columns - 1);
+  } else {
+    leaveok(stdscr, TRUE);
+  }
 }
 
 void ScreenRenderer::render(const CellGrid& grid) {
   const Placement placement = current_placement(grid);
   if (!(placement == placement_)) valid_ = false;
   placement_ = placement;
+  if (support_ == ColourSupport::none) {
+    const int background = screen_colour(grid);
+    if (background != screen_background_) valid_ = false;
+    screen_background_ = background;
+  }
   notice_on_screen_ = placement_.view.rows == 0;
   if (notice_on_screen_) {
     if (!valid_) {

@@ -1,10 +1,14 @@
 // Shows the 25x80 cell model on the terminal through the terminal library.
 //
 // The renderer keeps a copy of the cells, border and cursor it last sent and writes only
-// the cells that changed, so a poll that rewrites the seconds costs a few dozen bytes. The
+// the cells that changed, so a poll that rewrites the seconds costs a few dozen bytes; a
+// frame leaves in one refresh, in as few writes as the library's buffer allows. The
 // 80x25 face sits centred on a larger terminal with the margin in the border colour, fills a
 // terminal of 80x25 and shows 24 of its rows on one of 24 lines (face_view.h); on a smaller
 // one a centred notice asks for more room while the model goes on changing.
+// Without colours, the background most of the screen is in shows in normal video (screen_colour.h).
+// A terminal that cannot hide the cursor has it parked on its bottom-right cell, which the
+// face keeps blank, whenever the model hides it.
 // Anything that may have disturbed the terminal (a resize, a stop, a shell) calls
 // `invalidate`, and the next render redraws everything from the model.
 #pragma once
@@ -28,8 +32,12 @@ class ScreenRenderer {
   // Brings the terminal up to date with `grid`.
   void render(const CellGrid& grid);
 
-  // Forgets what the terminal shows; the next render repaints it all.
-  void invalidate() { valid_ = false; }
+  // Forgets what the terminal shows, the cursor's visibility too; the next render repaints it
+  // all.
+  void invalidate() {
+    valid_ = false;
+    cursor_visibility_ = -1;
+  }
 
   // Whether the last render showed the notice for a terminal too small for the face.
   bool shows_notice() const { return notice_on_screen_; }
@@ -63,8 +71,11 @@ class ScreenRenderer {
   void show_notice();
   void place_cursor(const CellGrid& grid);
   short pair_for(const CellLook& look);
+  void set_cursor_visibility(int visibility);
 
   ColourSupport support_;
+  bool can_hide_cursor_;
+  int screen_background_ = 0;  // the colour that shows in normal video without colours
   std::array<wchar_t, 256> glyphs_{};
   Placement placement_;
   CellGrid sent_;

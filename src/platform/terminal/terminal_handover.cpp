@@ -1,7 +1,7 @@
 // Handing the terminal to a program that runs in it (the shell) and taking it back.
 #include <unistd.h>
 
-#include <cstring>
+#include <string>
 
 #include "platform/terminal/curses_terminal.h"
 
@@ -21,9 +21,10 @@ void CursesTerminal::release() {
                         : std::nullopt;
   if (cell) {
     if (const char* move = terminal_string("cup")) {
-      const char* sequence = tiparm(move, cell->first, cell->second);
-      if (sequence != nullptr) [[maybe_unused]]
-        const ssize_t written = ::write(STDOUT_FILENO, sequence, std::strlen(sequence));
+      if (const char* sequence = tiparm(move, cell->first, cell->second)) {
+        const std::string text = without_padding(sequence);
+        [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+      }
     }
   }
 }

@@ -1,22 +1,38 @@
-// Reading what the terminal sent: everything waiting is taken from the library at once (bytes
-// and the keys it recognised) and decoded into keys together.
-#include <sys/ioctl.h>
-#include <unistd.h>
-
+// Reading what the terminal sent: what is waiting is taken from the library at once (bytes and
+// the keys it recognised), as much as the keyboard buffer has room for, and decoded into keys
+// together.
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "platform/os/monotonic_clock.h"
 #include "platform/terminal/curses_terminal.h"
 
 namespace rodev {
 
+namespace {
+
+// Once the buffer's room is taken, reading goes on to the end of the key being sent: a plain
+// character with no Escape shortly before it, which no sequence could still be running into.
+// A sequence longer than this is not a key anyone types, and is cut.
+constexpr std::size_t sequence_reach = 32;
+
+bool may_end_a_key(const std::vector<TerminalInput>& input, std::size_t since_escape) {
+  const int last = input.back().byte;
+  return last >= 0x20 && last < 0x7f && since_escape >= sequence_reach;
+}
+
+}  // namespace
+
 bool CursesTerminal::read_keys(KeyBuffer& keys) {
-  // In raw mode the terminal is readable with nothing in it only after a hang-up.
-  int waiting = 0;
-  if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting <= 0) terminal_gone();
+  // Each byte makes at most one key, so reading no more bytes than there is room for keys
+  // bounds the buffer; what the terminal sent beyond that is read when the program has read.
+  const std::size_t room =
+      keys.size() < key_buffer_capacity ? key_buffer_capacity - keys.size() : 0;
   // Bytes, not characters: the library's own conversion drops what follows a byte the
   // locale cannot decode, and Escape sequences it does not know come through byte by byte.
   std::vector<TerminalInput> input;
+  input_held_ = false;
+  std::size_t since_escape = sequence_reach;
   for (int value; (value = getch()) != ERR;) {
     if (value == KEY_RESIZE) follow_terminal_size();
     if (value >= 0 && value <= 255) {
@@ -24,6 +40,12 @@ bool CursesTerminal::read_keys(KeyBuffer& keys) {
     } else {
       const char* name = keyname(value);
       input.push_back({-1, name != nullptr ? name : ""});
+    }
+    since_escape = value == keys::escape || value > 255 ? 0 : since_escape + 1;
+    if (input.size() >= room &&
+        (may_end_a_key(input, since_escape) || input.size() >= room + sequence_reach)) {
+      input_held_ = true;
+      break;
     }
   }
   bool arrived = false;
@@ -34,7 +56,11 @@ bool CursesTerminal::read_keys(KeyBuffer& keys) {
         !quit_requested_) {
       quit_pending_ = true;
     } else if (decision.kind == KeyDecision::Kind::refused) {
-      ::beep();
+      // A run of them (a paste of what the locale cannot read, with or without characters it
+      // can read between) beeps once; a byte refused after a pause beeps again.
+      const std::int64_t now = monotonic_now_ns();
+      if (now - last_refusal_ns_ >= refusal_pause_ns) ::beep();
+      last_refusal_ns_ = now;
     } else {
       keys.push_back(std::move(decision.text));
     }

@@ -31,6 +31,8 @@ TerminalFacts gather_terminal_facts() {
   if (!terminal_description_needed(facts)) return facts;
   int status = 0;
   if (setupterm(facts.term, STDOUT_FILENO, &status) != OK) {
+    // A hard-copy description is refused but stays loaded.
+    if (cur_term != nullptr) del_curterm(cur_term);
     facts.description_status = status;
     return facts;
   }
@@ -39,25 +41,6 @@ TerminalFacts gather_terminal_facts() {
   facts.can_clear = terminal_string("clear") != nullptr || terminal_string("ed") != nullptr;
   del_curterm(cur_term);
   return facts;
-}
-
-// Keeps the drawing on the terminal's normal screen: the farewell must stay visible after the
-// program ends, and the alternate screen would take it away with it, and with it everything
-// typed after the clock (the next full-screen program would find the terminal still there).
-// The library queues the switch while it takes the terminal, before anything could stop it;
-// the way back goes right behind it, ahead of any drawing, so the terminal never shows the
-// other screen. Hiding the cursor makes the library write out what it queued first. With both
-// strings blanked the library never switches again (after a stop or a shell it would send the
-// first one anew).
-void stay_on_normal_screen() {
-  curs_set(0);
-  if (const char* leave = terminal_string("rmcup");
-      leave != nullptr && terminal_string("smcup") != nullptr) {
-    send_terminal_string(leave);
-  }
-  for (const char* name : {"smcup", "rmcup"}) {
-    if (char* value = terminal_string(name)) value[0] = '\0';
-  }
 }
 
 // Whether the locale's character set is UTF-8, so code page 437 glyphs can be written.
@@ -80,45 +63,85 @@ void enter_program_modes() {
   def_prog_mode();
 }
 
-// What a crash writes before it puts the modes back: the cursor shown in the user's own shape,
-// the attributes and colours reset, and a new line under whatever was drawn. Prepared at the
-// start, it cannot know whether a line entry changed the shape, so it always names shape 0.
-std::string crash_reset_text() {
+}  // namespace
+
+// Keeps the drawing on the terminal's normal screen: the farewell must stay visible after the
+// program ends, and the alternate screen would take it away with it, and with it everything
+// typed after the clock (the next full-screen program would find the terminal still there).
+// The library queues the switch while it takes the terminal, before anything could stop it.
+// Leaving the library at once writes that queue out with the way back right behind it, in
+// that order, ahead of any drawing, so the terminal never shows the other screen; a way back
+// sent apart from the queue could reach the terminal first, and one that clears the screen it
+// leaves would then clear the user's. With both strings blanked the library never switches
+// again (after a stop or a shell it would send the first one anew). Leaving at once has a
+// second use: until the library has been left once, it sends each cursor movement in a write
+// of its own; afterwards a frame leaves in as few writes as its buffer allows.
+// A terminal may keep the cursor's visibility per screen, so the cursor is hidden anew on the
+// screen the clock draws on.
+void stay_on_normal_screen() {
+  endwin();
+  for (const char* name : {"smcup", "rmcup"}) {
+    if (char* value = terminal_string(name)) value[0] = '\0';
+  }
+  send_terminal_string(terminal_string("civis"));
+}
+
+// What a crash writes before it puts the modes back: the cursor shown in the user's own shape
+// on the terminal's last line, the attributes and colours reset, and that line ended, so that
+// what the shell says about the crash lands under the face. Prepared at the start, it cannot
+// know whether a line entry changed the shape, so it always names shape 0.
+std::string crash_reset_text(int lines) {
   std::string text;
   if (const char* value = terminal_string("cnorm")) text += value;
   if (const char* value = user_cursor_shape()) text += value;
   for (const char* name : {"sgr0", "op"}) {
     if (const char* value = terminal_string(name)) text += value;
   }
-  return text + "\r\n";
+  if (const char* move = terminal_string("cup"); move != nullptr && lines > 0) {
+    if (const char* sequence = tiparm(move, lines - 1, 0)) text += sequence;
+  }
+  return without_padding(text) + "\r\n";
 }
+
+namespace {
 
 // Colours are not even started when the user declined them, so that no colour string (not
 // even the reset to the terminal's own pair) is sent.
 ColourSupport start_colours() {
   if (colour_refused(std::getenv("NO_COLOR"))) return ColourSupport::none;
   if (!has_colors() || start_color() != OK) return ColourSupport::none;
+  // Pair 0, used by the notice for a small terminal, is then the terminal's own colours.
+  use_default_colors();
   return compute_colour_support(true, COLORS, COLOR_PAIRS);
 }
 
 }  // namespace
 
 CursesTerminal::CursesTerminal(std::unique_ptr<SignalPipe> signals,
-                               std::unique_ptr<CrashRestore> crash_restore, SCREEN* screen,
+                               std::unique_ptr<CrashRestore> crash_restore,
+                               std::unique_ptr<BlockingDescriptors> blocking, SCREEN* screen,
                                ColourSupport support, bool unicode)
     : signals_(std::move(signals)),
       crash_restore_(std::move(crash_restore)),
+      blocking_(std::move(blocking)),
       screen_(screen),
       renderer_(support, unicode),
       origin_ns_(monotonic_now_ns()) {}
 
 CursesTerminal::~CursesTerminal() {
   // A terminal taken away meanwhile is no longer this program's to write to.
-  if (!isendwin() && in_terminal_foreground(STDIN_FILENO)) {
-    // A notice left behind would ask for a bigger terminal, and Escape, of a program gone.
-    renderer_.erase_notice();
-    renderer_.reset_cursor_shape();
-    endwin();
+  if (in_terminal_foreground(STDIN_FILENO)) {
+    if (!isendwin()) {
+      // A notice left behind would ask for a bigger terminal, and Escape, of a program gone.
+      renderer_.erase_notice();
+      renderer_.reset_cursor_shape();
+      endwin();
+    } else if (!released_) {
+      // Ended before anything was drawn: the library was left at the start, the program's
+      // modes taken after that.
+      reset_shell_mode();
+      send_terminal_string(terminal_string("cnorm"));
+    }
   }
   delscreen(screen_);
 }
@@ -138,16 +161,19 @@ Result<std::unique_ptr<RealTerminal>> open_real_terminal() {
   wait_for_foreground(STDIN_FILENO, *signals.value());
   // The modes are recorded before the library changes them.
   auto crash_restore = std::make_unique<CrashRestore>(STDIN_FILENO);
+  auto blocking = std::make_unique<BlockingDescriptors>(
+      std::initializer_list<int>{STDIN_FILENO, STDOUT_FILENO});
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr)
     return Failure{"cannot use the terminal TERM=" + printable_text(facts.term)};
   set_term(screen);
-  crash_restore->set_reset_text(crash_reset_text());
+  crash_restore->set_reset_text(crash_reset_text(LINES));
   stay_on_normal_screen();
   enter_program_modes();
   const ColourSupport support = start_colours();
-  return std::unique_ptr<RealTerminal>(std::make_unique<CursesTerminal>(
-      std::move(signals.value()), std::move(crash_restore), screen, support, locale_is_utf8()));
+  return std::unique_ptr<RealTerminal>(
+      std::make_unique<CursesTerminal>(std::move(signals.value()), std::move(crash_restore),
+                                       std::move(blocking), screen, support, locale_is_utf8()));
 }
 
 }  // namespace rodev

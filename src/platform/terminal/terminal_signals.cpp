@@ -50,7 +50,10 @@ void CursesTerminal::suspend() {
 void CursesTerminal::follow_terminal_size() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    if (size.ws_row != LINES || size.ws_col != COLS) resizeterm(size.ws_row, size.ws_col);
+    if (size.ws_row != LINES || size.ws_col != COLS) {
+      resizeterm(size.ws_row, size.ws_col);
+      crash_restore_->set_reset_text(crash_reset_text(LINES));
+    }
   }
   renderer_.invalidate();
 }

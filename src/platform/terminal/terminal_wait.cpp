@@ -1,6 +1,7 @@
 // The one place the program's thread blocks: poll() on the keyboard and the signal pipe until
 // the deadline, a key or the caller's condition.
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,10 +60,19 @@ void CursesTerminal::wait(const WaitRequest& request, KeyBuffer& keys) {
     ring_asked_bells();
     take_quit_request(request);
     if (request.condition && request.condition()) return;
+    const bool room = keys.size() < key_buffer_capacity;
+    // What was left unread for want of room (the library may hold some of it, unseen by poll)
+    // is read as soon as there is room again.
+    if (input_held_ && room) {
+      if (read_keys(keys) && request.wake_on_key) return;
+      continue;
+    }
     // The deadline is absolute: each wake-up measures what is left of it afresh.
     const std::optional<timespec> timeout = timeout_until(request.deadline_ns);
     if (timeout && timeout->tv_sec == 0 && timeout->tv_nsec == 0) return;
-    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->read_fd(), POLLIN, 0}};
+    // A full buffer leaves the keys in the terminal, unwatched, so that they do not wake the
+    // wait again and again until the program reads.
+    pollfd watched[2] = {{room ? STDIN_FILENO : -1, POLLIN, 0}, {signals_->read_fd(), POLLIN, 0}};
     const int ready = ppoll(watched, 2, timeout ? &*timeout : nullptr, nullptr);
     if (ready < 0) {
       if (errno == EINTR) continue;
@@ -71,8 +81,17 @@ void CursesTerminal::wait(const WaitRequest& request, KeyBuffer& keys) {
     if (watched[1].revents != 0) handle_signals();
     const short input = watched[0].revents;
     if ((input & (POLLERR | POLLHUP | POLLNVAL)) != 0) terminal_gone();
-    if ((input & POLLIN) != 0 && read_keys(keys) && request.wake_on_key) return;
+    if ((input & POLLIN) != 0) {
+      if (!input_waiting()) terminal_gone();
+      if (read_keys(keys) && request.wake_on_key) return;
+    }
   }
+}
+
+// In raw mode the terminal is readable with nothing in it only after a hang-up.
+bool CursesTerminal::input_waiting() const {
+  int waiting = 0;
+  return ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0;
 }
 
 void CursesTerminal::terminal_gone() {

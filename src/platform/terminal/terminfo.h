@@ -7,6 +7,8 @@
 #include <term.h>
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 // The terminfo header names two capabilities as macros that clash with ordinary words.
 #undef lines
 #undef columns
@@ -26,6 +28,22 @@ inline char* terminal_string(const char* name) {
 inline const char* user_cursor_shape() {
   const char* shape = terminal_string("Ss");
   return shape != nullptr ? tiparm(shape, 0) : nullptr;
+}
+
+// A terminal string with its padding (the delays written $<5>, $<2*/>) taken out, for writing
+// straight to the terminal, where the library's output routine is not there to apply them.
+inline std::string without_padding(std::string_view sequence) {
+  std::string text;
+  for (std::size_t index = 0; index < sequence.size(); ++index) {
+    if (sequence.substr(index, 2) == "$<") {
+      if (const std::size_t end = sequence.find('>', index); end != std::string_view::npos) {
+        index = end;
+        continue;
+      }
+    }
+    text += sequence[index];
+  }
+  return text;
 }
 
 // Sends a terminal string now. putp writes through stdio, not through the library's own

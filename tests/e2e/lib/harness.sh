@@ -62,8 +62,11 @@ stty -g > '$work/stty_after'
 exec sleep 3600
 RUNNER
   # A short escape-time: tmux itself then holds a typed Escape back no longer than the clock does.
+  # With $pane_log set, every byte written to the pane from its first is kept there.
+  local log_pane=()
+  [[ -n ${pane_log:-} ]] && log_pane=(\; pipe-pane "cat >> '$pane_log'")
   tmux_ start-server \; set-option -g status off \; set-option -s escape-time 10 \; \
-    new-session -d -x "$width" -y "$height" "bash --norc --noprofile $work/runner.sh"
+    new-session -d -x "$width" -y "$height" "bash --norc --noprofile $work/runner.sh" "${log_pane[@]}"
   wait_for_file "$work/pid" 5 || fail "the clock did not start"
 }
 

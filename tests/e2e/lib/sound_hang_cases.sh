@@ -13,7 +13,7 @@
 #
 # Source after harness.sh, then call hang_cases_on_server KIND or hang_cases_on_mute_socket,
 # and finish.
-source "$harness_dir/private_sound_servers.sh"
+source "$harness_dir/sound_server.sh"
 
 for tool in python3 pactl; do
   command -v "$tool" > /dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
@@ -23,15 +23,12 @@ faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -
 clock_prelude="RODEV_EZAVU_CLOCK=private TZ=UTC LD_PRELOAD=$faketime_library \
 FAKETIME='@2024-03-05 10:20:01'"
 
-# No client of this test may start a sound server of its own.
-printf 'autospawn = no\n' > "$work/client.conf"
-export PULSE_CLIENTCONFIG=$work/client.conf
 mute_pid=
 stop_mute_socket() {
   [[ -n $mute_pid ]] && kill "$mute_pid" 2> /dev/null && wait "$mute_pid" 2> /dev/null
   mute_pid=
 }
-trap 'stop_mute_socket; private_server_stop; cleanup' EXIT
+trap 'stop_mute_socket; sound_server_stop; cleanup' EXIT
 
 # start_mute_socket PATH: a socket at PATH that takes every connection, notes it in
 # $work/mute_connections, and never says a word.
@@ -71,6 +68,13 @@ path_settings() {
   esac
 }
 
+start_server() { sound_server_start "$1" "$work/$1" || { fail "$1 would not start"; return 1; }; }
+# Every process of the server stops (PipeWire's and its session manager's alike).
+stop_server_processes() {
+  local pid
+  for pid in "${sound_server_pids[@]}"; do kill -STOP "$pid"; done
+}
+
 clock_is_connected() {
   pactl list clients 2> /dev/null | grep -q 'application.process.binary = "rodev-ezavu"'
 }
@@ -79,14 +83,14 @@ clock_is_connected() {
 # server stops: the clock is connected and sounding its ticks.
 stop_server() {
   poll_until 3 clock_is_connected || fail "$what: the clock never connected before the stop"
-  private_server_signal STOP
+  stop_server_processes
 }
 # The server goes away and a mute socket takes its place: the fail-over's next try, 10 s after
 # the opening of the device that played (at the start-up tune), reaches it.
 mute_server() {
   local socket_path=${PULSE_SERVER#unix:}
   poll_until 3 clock_is_connected || fail "$what: the clock never connected before the fault"
-  private_server_stop
+  sound_server_stop
   start_mute_socket "$socket_path"
   sleep_until_ms $(($1 + 11000))
   poll_until 3 test "$(mute_connections)" -gt 0 || fail "$what: the clock never tried the mute socket"
@@ -113,7 +117,7 @@ run_case() {
   local settings=$2 ending=$3 mid_run=${4:-} started shown ended pid first
   started=$(now_ms)
   start_clock 80 25 tmux-256color "export $clock_prelude $settings \
-PULSE_CLIENTCONFIG=$work/client.conf XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR HOME=$HOME"
+PULSE_CLIENTCONFIG=$PULSE_CLIENTCONFIG XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR HOME=$HOME"
   if wait_for_text "$title_regex" 10; then
     shown=$(($(now_ms) - started))
     ((shown <= 2000)) && pass "$what: the title in $shown ms" || fail "$what: the title after $shown ms"
@@ -153,26 +157,25 @@ PULSE_CLIENTCONFIG=$work/client.conf XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR HOME=$HOME
 # mid-run, on both paths, each ended by Escape and by SIGTERM.
 hang_cases_on_server() {
   local kind=$1 path ending
-  sound_server_installed "$kind" || { echo "skipped: $kind is not installed"; exit 77; }
-  private_server_start "$kind" "$work/$kind" || { echo "skipped: $kind would not start here"; exit 77; }
-  private_server_stop
+  sound_server_usable "$kind" || { echo "skipped: $kind is not installed"; exit 77; }
+  sound_server_start "$kind" "$work/$kind" || { echo "skipped: $kind would not start here"; exit 77; }
+  sound_server_stop
   measure_face_with_sound_off
   for path in server plugin; do
     for ending in Escape TERM; do
-      private_server_start "$kind" "$work/$kind" || { fail "$kind would not start"; return; }
-      private_server_signal STOP
+      start_server "$kind" || return
+      stop_server_processes
       run_case "$kind stopped at start, $path" "$(path_settings "$path")" "$ending"
-      private_server_stop
 
-      private_server_start "$kind" "$work/$kind" || { fail "$kind would not start"; return; }
+      start_server "$kind" || return
       run_case "$kind stopped mid-run, $path" "$(path_settings "$path")" "$ending" stop_server
-      private_server_stop
 
-      private_server_start "$kind" "$work/$kind" || { fail "$kind would not start"; return; }
+      start_server "$kind" || return
       run_case "$kind gone mute mid-run, $path" "$(path_settings "$path")" "$ending" mute_server
       stop_mute_socket
     done
   done
+  sound_server_stop
 }
 
 # A socket that accepts and never answers from the start: no server behind it at all.
@@ -181,7 +184,8 @@ hang_cases_on_mute_socket() {
   export XDG_RUNTIME_DIR=$work/mute/run HOME=$work/mute/home
   mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
   chmod 700 "$XDG_RUNTIME_DIR"
-  export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/native
+  export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/native PULSE_CLIENTCONFIG=$work/mute/client.conf
+  printf 'autospawn = no\n' > "$PULSE_CLIENTCONFIG"
   measure_face_with_sound_off
   start_mute_socket "${PULSE_SERVER#unix:}"
   for path in server plugin; do

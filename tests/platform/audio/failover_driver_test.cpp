@@ -26,6 +26,10 @@ class CountingPlayer final : public TickedPlayer {
     if (left_ > 0) --left_;
     return left_ > 0 ? 440 : 0;
   }
+  unsigned pass_tick() override {
+    advance_tick();
+    return 0;
+  }
   std::atomic<int> ticks = 0;
 
  private:

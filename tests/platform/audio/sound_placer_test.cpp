@@ -20,6 +20,7 @@ struct ScriptedQueue final : TickedPlayer {
   std::uint64_t started = 0;
   bool running() const override { return started < elements.size(); }
   unsigned advance_tick() override { return 0; }
+  unsigned pass_tick() override { return 0; }
   std::uint64_t next_serial() const override { return started; }
   std::uint64_t end_serial() const override { return elements.size(); }
   bool waiting_element(std::uint64_t serial, Element& element) const override {
@@ -35,14 +36,17 @@ struct VirtualOutput final : PlacedOutput {
   std::int64_t now_ns = 0;
   std::vector<std::int64_t> heard_ns;  // when each sample of the stream sounds
   std::vector<std::int16_t> heard;
-  int cached_plays = 0;
-  bool has_cache = false;
-  std::int64_t cached_at_ns = -1;
+  bool behind = false;  // the next write is refused and what the output holds dropped
 
   std::int64_t ends_ns() const {
     return heard_ns.empty() ? 0 : heard_ns.back() + nanoseconds_per_second / rate;
   }
   bool write(const std::int16_t* samples, std::size_t count) override {
+    if (behind) {
+      behind = false;
+      flush();
+      return false;
+    }
     const std::int64_t start = std::max(now_ns, ends_ns());
     for (std::size_t i = 0; i < count; ++i) {
       heard_ns.push_back(start + static_cast<std::int64_t>(i) * nanoseconds_per_second / rate);
@@ -56,21 +60,20 @@ struct VirtualOutput final : PlacedOutput {
       heard.pop_back();
     }
   }
-  // A cached tone sounds beside the stream, at once.
-  bool play_cached(const TickedPlayer::Element&,
-                   const std::vector<std::int16_t>& samples) override {
-    if (!has_cache || samples.empty()) return false;
-    ++cached_plays;
-    cached_at_ns = now_ns;
-    return true;
-  }
-  // When the sound changes between silent and sounding, from sample to sample.
+  // When the sound changes between silent and sounding, from sample to sample; a stretch of
+  // time in which nothing was written is silent.
   std::vector<std::int64_t> edges() const {
+    const std::int64_t sample_ns = nanoseconds_per_second / rate;
     std::vector<std::int64_t> at;
+    bool was_sounding = false;
     for (std::size_t i = 0; i < heard.size(); ++i) {
+      if (was_sounding && heard_ns[i] - heard_ns[i - 1] > sample_ns + 1) {
+        at.push_back(heard_ns[i - 1] + sample_ns);
+        was_sounding = false;
+      }
       const bool sounding = heard[i] != 0;
-      const bool before = i > 0 && heard[i - 1] != 0;
-      if (sounding != before) at.push_back(heard_ns[i]);
+      if (sounding != was_sounding) at.push_back(heard_ns[i]);
+      was_sounding = sounding;
     }
     return at;
   }
@@ -131,34 +134,86 @@ TEST(SoundPlacer, NothingPlacedIsHeardAfterAStop) {
   }
 }
 
-// A lone short tone goes to the cache when there is one; a tune queued behind it while it
-// sounds still starts at its tick.
-TEST(SoundPlacer, LoneToneFromTheCacheAndTheTuneBehindItOnTime) {
+// A lone tick goes to the stream like any element, at its tick; a beep queued behind it while
+// it sounds follows it at its own tick, with the silence between them written too.
+TEST(SoundPlacer, LoneToneAndTheToneQueuedBehindItOnTheirTicks) {
   VirtualOutput output;
-  output.has_cache = true;
   SoundPlacer placer(output, rate);
   ScriptedQueue queue;
-  queue.elements = {{130, 3}};
+  queue.elements = {{130, 3}, {0, 2}};
   output.now_ns = T;
   placer.run_started(queue, T);
-  EXPECT_EQ(output.cached_plays, 1);
   queue.elements.push_back({1010, 16});
   output.now_ns = T + tick_ns(2);
   placer.elements_queued(queue, output.now_ns);
-  // The cached tone sounds at once (a tick early at most), the beep at tick 4, to tick 20.
-  EXPECT_EQ(output.cached_at_ns, T);
-  ASSERT_EQ(output.edges().size(), 1u);
-  EXPECT_NEAR(output.edges().front(), T + tick_ns(4), one_sample_ns);
-  EXPECT_NEAR(output.ends_ns(), T + tick_ns(20), one_sample_ns);
+  const std::vector<std::int64_t> edges = output.edges();
+  ASSERT_EQ(edges.size(), 3u);
+  EXPECT_NEAR(edges[0], T + tick_ns(1), one_sample_ns);
+  EXPECT_NEAR(edges[1], T + tick_ns(4), one_sample_ns);
+  EXPECT_NEAR(edges[2], T + tick_ns(6), one_sample_ns);
+  EXPECT_NEAR(output.ends_ns(), T + tick_ns(22), one_sample_ns);
   EXPECT_TRUE(placer.placed_any());
+}
 
-  ScriptedQueue long_tone;
-  long_tone.elements = {{130, 200}};
-  VirtualOutput other;
-  other.has_cache = true;
-  SoundPlacer long_placer(other, rate);
-  long_placer.run_started(long_tone, T);
-  EXPECT_EQ(other.cached_plays, 0) << "a long tone is no cached sample";
+// The rest of a tune queued when the output has run dry, `late` after its moment (the
+// program or the server was held up): a little late it is heard whole from now; later than
+// that, what is past is left out and the tune goes on from where it is due now.
+TEST(SoundPlacer, SoundQueuedLateIsLeftOutAsFarAsItIsPast) {
+  struct Case {
+    std::int64_t late_ns;
+    std::int64_t onset_ns;  // of the 660, from the moment it is queued (-1: not heard)
+    std::int64_t end_ns;    // of the 660, from the run's start
+  };
+  // The rest is due at tick 11 and the 660 at tick 111 (190.5 ms), to tick 411 (705.4 ms).
+  const std::int64_t rest = tick_ns(100);
+  for (const Case& c :
+       {Case{50'000'000, rest, 50'000'000 + tick_ns(411)},
+        Case{100'000'000, rest, 100'000'000 + tick_ns(411)}, Case{300'000'000, 0, tick_ns(411)},
+        Case{600'000'000, 0, tick_ns(411)}, Case{1'000'000'000, -1, 0}}) {
+    VirtualOutput output;
+    SoundPlacer placer(output, rate);
+    ScriptedQueue queue;
+    queue.elements = {{880, 10}};
+    output.now_ns = T;
+    placer.run_started(queue, T);
+    queue.started = 1;
+    const std::int64_t queued = T + tick_ns(11) + c.late_ns;
+    output.now_ns = queued;
+    queue.elements.push_back({0, 100});
+    queue.elements.push_back({660, 300});
+    placer.elements_queued(queue, queued);
+    const std::vector<std::int64_t> edges = output.edges();
+    if (c.onset_ns < 0) {
+      EXPECT_LT(output.ends_ns(), queued) << c.late_ns << " ns late: nothing more heard";
+      continue;
+    }
+    ASSERT_EQ(edges.size(), 3u) << c.late_ns;
+    EXPECT_NEAR(edges[2], queued + c.onset_ns, one_sample_ns) << c.late_ns;
+    EXPECT_NEAR(output.ends_ns(), T + c.end_ns, one_sample_ns) << c.late_ns;
+  }
+}
+
+// An output too far behind refuses a placement and drops what it held: the next elements
+// sound at their own moment, not behind the sound that was dropped.
+TEST(SoundPlacer, AfterARefusedPlacementTheNextSoundsAtItsMoment) {
+  VirtualOutput output;
+  SoundPlacer placer(output, rate);
+  ScriptedQueue queue;
+  queue.elements = {{880, 100}};
+  output.now_ns = T;
+  placer.run_started(queue, T);
+  output.now_ns = T + tick_ns(5);
+  output.behind = true;
+  queue.elements.push_back({660, 100});
+  placer.elements_queued(queue, output.now_ns);
+  output.now_ns = T + tick_ns(10);
+  queue.elements.push_back({440, 50});
+  placer.elements_queued(queue, output.now_ns);
+  const std::vector<std::int64_t> edges = output.edges();
+  ASSERT_EQ(edges.size(), 3u);
+  EXPECT_NEAR(edges[1], T + tick_ns(5), one_sample_ns) << "the 880 is cut where it was dropped";
+  EXPECT_NEAR(edges[2], T + tick_ns(201), one_sample_ns);
+  EXPECT_NEAR(output.ends_ns(), T + tick_ns(251), one_sample_ns);
 }
 
 }  // namespace

@@ -119,6 +119,19 @@ TEST(RealClock, PrivateModeInTheLocalZone) {
   EXPECT_EQ(clock->read().time_text.substr(0, 5), "11:00");
 }
 
+// A zone changed after the clock was set shows at the next reading: the C library keeps the
+// zone it read first until it is told to look again, so without the look this reads 12:00.
+TEST(RealClock, ReadingFollowsAChangedZone) {
+  TimeZoneGuard zone("UTC");
+  const auto clock = open_clock(ClockMode::private_offset);
+  ASSERT_TRUE(clock->set_date(2024, 1, 15));
+  ASSERT_TRUE(clock->set_time(12, 0, 0, 0));
+  ::setenv("TZ", "Asia/Tokyo", 1);
+  const ClockReading reading = clock->read();
+  EXPECT_EQ(reading.time_text.substr(0, 5), "21:00");
+  EXPECT_EQ(reading.date_text, "01-15-2024");
+}
+
 struct Refusal {
   const char* what;
   bool (*set)(SystemClock&);

@@ -79,6 +79,36 @@ TEST(ColourSupportTest, CellLooks) {
   }
 }
 
+// Without colours the screen's own colour is normal video and every other coloured
+// background reverse, so a box on the screen stands out; black (a shadow) stays normal, and
+// a background counts by the colour it shows (9 shows as 1).
+TEST(ColourSupportTest, MonochromeSetsTheBoxesOffTheScreen) {
+  struct Case {
+    int fg;
+    int bg;
+    int screen;
+    bool reverse;
+    bool bold;
+  };
+  const Case cases[] = {
+      {15, 1, 1, false, true},   // text on the screen colour
+      {15, 9, 1, false, true},   // the same colour through its light number
+      {7, 4, 1, true, false},    // a panel on a blue screen
+      {14, 12, 4, false, true},  // red on a red screen
+      {14, 2, 4, true, true},    // a green box on a red screen
+      {0, 0, 1, false, false},   // a shadow
+      {15, 1, 0, true, true},    // a black screen: every colour is a box
+  };
+  for (const Case& c : cases) {
+    const CellLook look = cell_look(ColourSupport::none, c.fg, c.bg, c.screen);
+    EXPECT_EQ(look.reverse, c.reverse) << c.fg << " on " << c.bg << ", screen " << c.screen;
+    EXPECT_EQ(look.bold, c.bold) << c.fg << " on " << c.bg << ", screen " << c.screen;
+    EXPECT_FALSE(look.uses_colour);
+  }
+  // With colours the screen colour changes nothing.
+  EXPECT_EQ(cell_look(ColourSupport::sixteen, 7, 4, 4), cell_look(ColourSupport::sixteen, 7, 4));
+}
+
 // The table is one-to-one, ASCII stays ASCII and the well-known glyphs sit at their codes.
 TEST(Cp437Test, TableIsOneToOneAndKnownGlyphsSitRight) {
   std::set<char32_t> seen;

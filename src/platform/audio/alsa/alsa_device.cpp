@@ -310,9 +310,6 @@ class AlsaAudioDevice final : public AudioDevice, private PlacedOutput {
  private:
   bool write(const std::int16_t* samples, std::size_t count) override;
   void flush() override;
-  bool play_cached(const TickedPlayer::Element&, const std::vector<std::int16_t>&) override {
-    return false;
-  }
 
   // Has the writer open the stream when none is open, waiting for it a bounded time; false
   // when the device has failed.
