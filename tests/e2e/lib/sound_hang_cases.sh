@@ -96,6 +96,25 @@ mute_server() {
   poll_until 3 test "$(mute_connections)" -gt 0 || fail "$what: the clock never tried the mute socket"
 }
 
+face_time() { screen_text | grep -oE -- "$face_regex" | head -1; }
+face_shows_other_than() { [[ $(face_time) != "$1" ]]; }
+
+# expect_face_runs WHAT: the face's time changes, and again, each within 3 s. The face reads
+# the clock once a second and shows it rounded, so one second may show twice, about 2 s.
+expect_face_runs() {
+  local first second third
+  first=$(face_time)
+  poll_until 3 face_shows_other_than "$first"
+  second=$(face_time)
+  poll_until 3 face_shows_other_than "$second"
+  third=$(face_time)
+  if [[ -n $first && $first != "$second" && $second != "$third" ]]; then
+    pass "$1: the seconds advance ($first, $second, $third)"
+  else
+    fail "$1: the face stands still ($first, $second, $third)"
+  fi
+}
+
 # The face shows after the start-up tune and a second's wait: how long that takes with sound
 # off is what a fault may add 2 s to.
 measure_face_with_sound_off() {
@@ -114,7 +133,7 @@ measure_face_with_sound_off() {
 # by ENDING (Escape or TERM) and checks how fast and how it ended.
 run_case() {
   what="$1, $3"
-  local settings=$2 ending=$3 mid_run=${4:-} started shown ended pid first
+  local settings=$2 ending=$3 mid_run=${4:-} started shown ended pid
   started=$(now_ms)
   start_clock 80 25 tmux-256color "export $clock_prelude $settings \
 PULSE_CLIENTCONFIG=$PULSE_CLIENTCONFIG XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR HOME=$HOME"
@@ -136,10 +155,7 @@ PULSE_CLIENTCONFIG=$PULSE_CLIENTCONFIG XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR HOME=$HO
     sleep 1.5
   fi
   pid=$(clock_pid)
-  first=$(screen_text | grep -oE -- "$face_regex" | head -1)
-  sleep 1.1
-  [[ $(screen_text | grep -oE -- "$face_regex" | head -1) != "$first" ]] &&
-    pass "$what: the seconds advance" || fail "$what: the face stands still at $first"
+  expect_face_runs "$what"
   started=$(now_ms)
   if [[ $ending == Escape ]]; then tmux_ send-keys Escape; else kill -TERM "$pid"; fi
   if wait_for_file "$work/status" 5; then
