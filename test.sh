@@ -27,19 +27,39 @@ echo "== tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DRODEV_SANITIZE=ON >/dev/null
+# Optimised, with its debug information and its assertions: the long simulated runs take a
+# quarter of the time they take unoptimised under the sanitizers.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
+  -DRODEV_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
 
 echo "== the real binary in a real terminal under the sanitizers"
+# Side by side, as under ctest: each script has its own tmux server and folder, and each its
+# own sanitizer logs, named by the process that wrote them.
 sanitizer_logs=$(mktemp -d)
-for script in terminal_lifecycle terminal_signals shell job_control small_terminals key_table non_utf8_paste; do
+scripts=(terminal_lifecycle terminal_signals shell job_control small_terminals key_table non_utf8_paste)
+declare -A script_pids
+for script in "${scripts[@]}"; do
   ASAN_OPTIONS=log_path=$sanitizer_logs/asan:detect_leaks=1 \
     UBSAN_OPTIONS=log_path=$sanitizer_logs/ubsan:print_stacktrace=1 \
-    bash "tests/e2e/$script.sh" build-asan/rodev-ezavu >"$sanitizer_logs/$script.out" 2>&1 ||
-    { cat "$sanitizer_logs/$script.out"; exit 1; }
+    bash "tests/e2e/$script.sh" build-asan/rodev-ezavu >"$sanitizer_logs/$script.out" 2>&1 &
+  script_pids[$script]=$!
 done
+failed=0
+for script in "${scripts[@]}"; do
+  status=0
+  wait "${script_pids[$script]}" || status=$?
+  if ((status == 77)); then
+    echo "-- $script: $(grep -m1 "^skipped" "$sanitizer_logs/$script.out")"
+  elif ((status != 0)); then
+    echo "-- $script: status $status"
+    cat "$sanitizer_logs/$script.out"
+    failed=1
+  fi
+done
+((failed == 0)) || exit 1
 if compgen -G "$sanitizer_logs/[au]*san.*" >/dev/null; then
   cat "$sanitizer_logs"/[au]*san.*
   exit 1

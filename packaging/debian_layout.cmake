@@ -4,6 +4,7 @@
 #   share/man/man1/rodev-ezavu.1        -> rodev-ezavu.1.gz (gzip -9n: no name, no time stamp)
 #   share/doc/rodev-ezavu/LICENSE       -> copyright, in the machine-readable format
 #   share/doc/rodev-ezavu/CHANGELOG.md  -> changelog.gz, in Debian's changelog format
+#   bin/rodev-ezavu                      -> stripped of the .comment and .note sections too
 # so the same source always gives the same bytes.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
@@ -18,6 +19,13 @@ function(rodev_gzip file)
   execute_process(COMMAND gzip -9nf "${file}" COMMAND_ERROR_IS_FATAL ANY)
   file(CHMOD "${file}.gz" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endfunction()
+
+# CPack's strip keeps the compiler's notes; Debian's packages carry none.
+file(GLOB programs "${root}/bin/*")
+foreach(program IN LISTS programs)
+  execute_process(COMMAND "${CPACK_RODEV_STRIP}" --remove-section=.comment --remove-section=.note
+                          --strip-unneeded "${program}" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 
 file(GLOB manuals "${root}/${CPACK_RODEV_MANDIR}/man*/*.[1-9]")
 if(NOT manuals)

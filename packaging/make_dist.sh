@@ -21,6 +21,7 @@ if [ -n "$(git -C "$source_dir" status --porcelain --untracked-files=no)" ]; the
 fi
 
 mkdir -p "$(dirname "$output")"
-git -C "$source_dir" archive --format=tar.gz --prefix="$folder/" --output="$output.partial" HEAD
+# Files 644 and folders and scripts 755, whatever the packer's umask.
+git -C "$source_dir" -c tar.umask=0022 archive --format=tar.gz --prefix="$folder/" --output="$output.partial" HEAD
 mv "$output.partial" "$output"
 echo "$output"

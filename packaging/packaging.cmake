@@ -32,20 +32,28 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpulse0")
 # The summary above is the synopsis; CPack puts it before these lines, which stay within
 # Debian's 80 columns.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[
-Rodev Ezavu turns an 80x25 colour text terminal into a desk clock. It shows
-the time and the date, a small almanac of the day (the moon's phase, age and
-sign of the zodiac), and a quotation drawn from a hundred or a message of
-your own, and repaints the face every minute in one of two colour schemes.
+Rodev Ezavu turns a Linux colour text terminal of 80x24 or more into a desk
+clock. It shows the time and the date, a small almanac of the day (the moon's
+phase, age and sign of the zodiac), and a quotation drawn from a hundred or a
+message of your own, and repaints the face every minute in one of two colour
+schemes.
 
-Through ALSA it ticks every second, chimes the quarter hours, strikes the
-hours and rings a daily alarm; without a sound device it runs the same,
-silently. A menu leaves a message, opens a shell, sets the time and date and
-sets the alarm.]=])
+It ticks every second, chimes the quarter hours, strikes the hours and rings
+a daily alarm, through a PulseAudio or PipeWire sound server or through ALSA;
+without a sound device it runs the same, silently, and over ssh it can ring
+the terminal's bell instead. A menu leaves a message, opens a shell, sets the
+time and date and sets the alarm.]=])
 # Debian's layout (compressed manual page, copyright, changelog.gz) is made in the staging tree.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_layout.cmake)
 set(CPACK_RODEV_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_RODEV_MANDIR ${CMAKE_INSTALL_MANDIR})
 set(CPACK_RODEV_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+set(CPACK_RODEV_STRIP ${CMAKE_STRIP})
+# No package_source target: CPack's would pack the source folder as it lies, build folders
+# and all. The source release is `dist`, the committed tree. CMake makes that target only
+# when CPackSourceConfig.cmake lies in the build folder, so the file goes elsewhere.
+set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CMakeFiles/CPackSourceConfig.unused.cmake)
+file(REMOVE ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
 include(CPack)
 
 add_custom_target(dist

@@ -9,15 +9,16 @@ formatter=clang-format-14
 command -v "$formatter" > /dev/null || { echo "format.sh: $formatter is needed (apt-get install clang-format-14)" >&2; exit 2; }
 mapfile -t files < <(git ls-files --cached --others --exclude-standard -- 'src/*.h' 'src/*.cpp' \
   'tests/*.h' 'tests/*.cpp' 'fuzz/*.h' 'fuzz/*.cpp' 'bench/*.h' 'bench/*.cpp' | sort)
+# A file deleted but not yet committed as deleted is still listed.
+for index in "${!files[@]}"; do [[ -f ${files[index]} ]] || unset 'files[index]'; done
 if [[ ${1:-} == --check ]]; then
-  differ=0
-  for file in "${files[@]}"; do
-    [[ -f $file ]] || continue
-    if ! "$formatter" --style=file "$file" | cmp -s - "$file"; then
-      echo "not formatted: $file"
-      differ=1
-    fi
-  done
-  exit "$differ"
+  # One run over every file: the formatter reports the first difference of each file.
+  status=0
+  report=$("$formatter" --style=file --dry-run --Werror --ferror-limit=1 "${files[@]}" 2>&1) || status=$?
+  ((status == 0)) && exit 0
+  differing=$(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<< "$report" | sort -u)
+  [[ -n $differing ]] || { echo "$report" >&2; exit 2; }
+  sed 's/^/not formatted: /' <<< "$differing"
+  exit 1
 fi
 "$formatter" --style=file -i "${files[@]}"

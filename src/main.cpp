@@ -29,22 +29,23 @@ namespace {
 constexpr const char* usage_text =
     "Usage: rodev-ezavu [NC] [NT]\n"
     "       rodev-ezavu --almanac [mm-dd-yyyy [hh:mm:ss]]\n"
-    "       rodev-ezavu --help | --version\n"
+    "       rodev-ezavu -h | --help | --version\n"
     "\n"
-    "A full-screen desk clock for an 80x25 colour terminal: time, date, an almanac of the\n"
-    "moon, quotations, quarter chimes and hour strokes, a daily alarm.\n"
+    "A full-screen desk clock for an 80x25 colour terminal on Linux: time, date, an\n"
+    "almanac of the moon, quotations, quarter chimes and hour strokes, an alarm.\n"
     "\n"
     "  NC          no start-up tune, chimes, hour strokes or midnight notice\n"
     "  NT          no tick each second and no minute beep\n"
-    "  --almanac   print the almanac for now, or for the date (and time) given, and exit\n"
-    "  --help      print this help and exit\n"
+    "  --almanac   print the almanac for now, or for the date (and time) given\n"
+    "  -h, --help  print this help and exit\n"
     "  --version   print the version and the licence, and exit\n"
     "\n"
     "Any key opens the menu; Escape quits.\n"
     "Settings: RODEV_EZAVU_CLOCK=system|private,\n"
     "  RODEV_EZAVU_SOUND=on|off|bell (any case; on: the sound server, else ALSA;\n"
-    "  bell: the terminal's bell for the tunes' notes), RODEV_EZAVU_AUDIO_DEVICE (an ALSA\n"
-    "  device, used instead of the sound server). See rodev-ezavu(1).\n";
+    "  off: no sound and no bell; bell: the terminal's bell for the tunes' notes),\n"
+    "  RODEV_EZAVU_AUDIO_DEVICE (an ALSA device, used instead of the sound server).\n"
+    "See rodev-ezavu(1).\n";
 
 constexpr const char* version_text =
     "rodev-ezavu " RODEV_VERSION
@@ -80,6 +81,7 @@ ClockEnd run_clock_in(rodev::RealTerminal& terminal, std::unique_ptr<rodev::Syst
                       const rodev::AudioSettings& audio_settings,
                       const std::vector<std::string>& arguments) {
   ClockEnd end;
+  terminal.set_beeps(audio_settings.mode != rodev::SoundMode::off);
   std::unique_ptr<rodev::AudioDriver> audio = rodev::open_audio_driver(
       audio_settings, {rodev::alsa_device_opener(), rodev::open_pulse_device},
       [&terminal] { terminal.ring_bell_soon(); });
@@ -154,7 +156,7 @@ bool given(const std::vector<std::string>& arguments, const char* option) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (given(arguments, "--help")) {
+  if (given(arguments, "--help") || given(arguments, "-h")) {
     std::fputs(usage_text, stdout);
     return 0;
   }

@@ -22,7 +22,7 @@ std::string one_line(std::string text) {
 void run_command_shell(Console& console, TunePlayer& sound, Platform& platform) {
   console.clear_screen();
   console.move_cursor(2, 2);
-  console.write_text("Type EXIT to return to Rodev Ezavu.", true);
+  console.write_text("Type exit to return to Rodev Ezavu.", true);
   sound.stop_sound();
   console.present();  // the notice is on the screen before the terminal is handed over
   platform.terminal.release();

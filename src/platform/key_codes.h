@@ -19,6 +19,9 @@ enum ScanCode : unsigned char {
   home = 71, up = 72, page_up = 73, left = 75, right = 77, end = 79, down = 80, page_down = 81,
   insert = 82, del = 83, ctrl_left = 115, ctrl_right = 116, ctrl_end = 117, ctrl_page_down = 118,
   ctrl_home = 119, ctrl_page_up = 132, f11 = 133, f12 = 134,
+  // A character the clock cannot show: the locale cannot read its bytes, or code page 437
+  // lacks it. It opens the menu as any key does; a line entry refuses it with a beep.
+  refused = 254,
   // A key the PC keyboard did not have (a sequence the terminal sends that means nothing
   // here): it opens the menu as any key does and does nothing in a line entry.
   unknown = 255,

@@ -43,8 +43,9 @@ struct ProgramEnding {
 
 // Thrown out of a wait that reads keys when the user asked to quit in a way the screen
 // underneath cannot see: Escape while the terminal is too small to show the face (its notice
-// says so). The program then ends as Escape at the face ends it, with the farewell. Thrown
-// once in a run; a wait that reads no keys (a tune's) leaves it to the next one that does.
+// says so), or Escape while a tune holds the program (the tune player throws it). The program
+// then ends as Escape at the face ends it, with the farewell. The terminal throws it once in a
+// run; a wait that reads no keys (a tune's) leaves it to the next one that does.
 struct QuitRequested {};
 
 struct WaitRequest {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,9 @@ class Console {
   void wait_or_key(int seconds);
   std::string read_line();
   std::string prompt_and_read_item(std::string_view prompt);
+  // The same, also answering "Redo from start" to an item `accepted` refuses.
+  std::string prompt_and_read_item(std::string_view prompt,
+                                   const std::function<bool(std::string_view)>& accepted);
 
   // Puts what the console holds on the real screen now, without waiting (screens are shown
   // by the waits; this is for a screen that must be seen before the program stops waiting:

@@ -11,6 +11,7 @@
 // only as many characters as leave room for the cursor before column 80.
 #include <algorithm>
 
+#include "platform/key_codes.h"
 #include "screen/console.h"
 #include "screen/item_reader.h"
 #include "screen/line_editor.h"
@@ -25,22 +26,26 @@ struct CursorShownWhileTyping {
 };
 
 // One beep for a run of refused keys: a paste far past the end of the entry, or a held key,
-// beeps once, not at every character; a key refused after a pause beeps again.
+// beeps once, not at every character; a key refused after a pause beeps again. A character the
+// clock cannot show is refused for another reason than a key the entry has no use for (Up), so
+// one of each beeps twice. (The terminal already makes a run of such characters one key.)
 class RefusalBell {
  public:
   explicit RefusalBell(Terminal& terminal) : terminal_(terminal) {}
-  void key_after(bool pause, EditResult result) {
+  void key_after(bool pause, EditResult result, const std::string& key) {
     if (result != EditResult::beep) {
-      ringing_ = false;
+      ringing_ = Reason::none;
       return;
     }
-    if (!ringing_ || pause) terminal_.beep();
-    ringing_ = true;
+    const Reason reason = key == keys::scan(keys::refused) ? Reason::unshown : Reason::unused;
+    if (ringing_ != reason || pause) terminal_.beep();
+    ringing_ = reason;
   }
 
  private:
+  enum class Reason { none, unshown, unused };
   Terminal& terminal_;
-  bool ringing_ = false;  // the key before was refused too
+  Reason ringing_ = Reason::none;  // why the key before was refused, if it was
 };
 
 }  // namespace
@@ -112,13 +117,15 @@ std::string Console::read_line() {
   RefusalBell bell(terminal_);
   EditResult result = EditResult::carry_on;
   while (result != EditResult::enter && result != EditResult::break_pressed) {
-    // A refused key changed nothing: the entry is drawn as it stands.
-    if (result != EditResult::beep) show_entry(place, edit, shown_length);
+    // A refused key leaves the entry as drawn, save a tab refused part of the way, whose
+    // spaces up to the end stay typed.
+    if (result != EditResult::beep || edit.text.size() != shown_length)
+      show_entry(place, edit, shown_length);
     shown_length = edit.text.size();
     std::int64_t waited_ns = 0;
     const std::string key = next_key(waited_ns);
     result = apply_key(edit, key, capacity);
-    bell.key_after(waited_ns >= refusal_pause_ns, result);
+    bell.key_after(waited_ns >= refusal_pause_ns, result, key);
   }
   grid_.cursor = CursorShape::hidden;
   leave_entry(place, edit);
@@ -132,13 +139,18 @@ std::string Console::read_line() {
 }
 
 std::string Console::prompt_and_read_item(std::string_view prompt) {
+  return prompt_and_read_item(prompt, {});
+}
+
+std::string Console::prompt_and_read_item(std::string_view prompt,
+                                          const std::function<bool(std::string_view)>& accepted) {
   for (;;) {
     write_text(prompt, false);
     // The question mark and blank follow the prompt without a line break of their own.
     put_character('?');
     put_character(' ');
     const ItemReading reading = read_first_item(read_line());
-    if (reading.alone) return reading.item;
+    if (reading.alone && (!accepted || accepted(reading.item))) return reading.item;
     end_the_line();
     write_text("Redo from start", true);
   }

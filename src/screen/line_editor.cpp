@@ -99,7 +99,8 @@ EditResult apply_scan_key(LineEdit& edit, unsigned char scan, std::size_t capaci
       if (edit.position < edit.text.size()) edit.text.erase(edit.position, 1);
       break;
     case keys::up:
-    case keys::down: return EditResult::beep;
+    case keys::down:
+    case keys::refused: return EditResult::beep;
     default: break;  // function keys and the rest do nothing
   }
   return EditResult::carry_on;

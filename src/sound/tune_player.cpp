@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/key_codes.h"
 #include "sound/music_reader.h"
 #include "sound/music_timing.h"
 
@@ -93,10 +94,29 @@ void TunePlayer::append_waiting_for_room(const SoundElement& element) {
   while (!queue_.try_append(element)) {
     start_if_idle();
     queue_.expect_room();
-    const AwaitedPlayer awaited(driver_);
-    terminal_.wait(WaitRequest{std::nullopt, false, [this] { return queue_.has_room(); }}, keys_);
+    {
+      const AwaitedPlayer awaited(driver_);
+      terminal_.wait(WaitRequest{std::nullopt, false,
+                                 [this] { return queue_.has_room() || escape_waiting(); }},
+                     keys_);
+    }
     queue_.stop_expecting();
+    quit_on_escape();
   }
+}
+
+bool TunePlayer::escape_waiting() const {
+  return std::find(keys_.begin(), keys_.end(), keys::character(keys::escape)) != keys_.end();
+}
+
+// Escape quits at once, whatever is left of the tune: the user asked for it, and a chime
+// with its hour strokes may hold the clock for half a minute. Other keys wait for the tune.
+void TunePlayer::quit_on_escape() {
+  const auto escape = std::find(keys_.begin(), keys_.end(), keys::character(keys::escape));
+  if (escape == keys_.end()) return;
+  keys_.erase(escape);
+  stop_sound();
+  throw QuitRequested{};
 }
 
 void TunePlayer::start_if_idle() {
@@ -111,10 +131,12 @@ void TunePlayer::wait_for_tail() {
   queue_.expect_tail();
   if (!queue_.tail_reached()) {
     const AwaitedPlayer awaited(driver_);
-    terminal_.wait(WaitRequest{std::nullopt, false, [this] { return queue_.tail_reached(); }},
+    terminal_.wait(WaitRequest{std::nullopt, false,
+                               [this] { return queue_.tail_reached() || escape_waiting(); }},
                    keys_);
   }
   queue_.stop_expecting();
+  quit_on_escape();
 }
 
 QueueCounters TunePlayer::counters() const {

@@ -2,8 +2,10 @@
 //
 // `play_music` reads a tune in the music notation, queues its elements and holds the caller
 // until only the tune's last note or rest (and the gap before it) is left to sound;
-// `sound_tone` queues one tone and returns at once. A driver (audio device, timer, simulation)
-// advances the player tick by tick meanwhile. The tune settings live here for the whole run.
+// `sound_tone` queues one tone and returns at once. An Escape typed while a tune holds the
+// caller stops the sound and throws QuitRequested: the clock quits at once, with its farewell. A
+// driver (audio device, timer, simulation) advances the player tick by tick meanwhile. The tune
+// settings live here for the whole run.
 #pragma once
 
 #include <string_view>
@@ -42,6 +44,8 @@ class TunePlayer {
   void append_waiting_for_room(const SoundElement& element);
   void start_if_idle();
   void wait_for_tail();
+  bool escape_waiting() const;
+  void quit_on_escape();
 
   Terminal& terminal_;
   AudioDriver& driver_;

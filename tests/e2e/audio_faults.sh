@@ -9,10 +9,12 @@ source "$(dirname "$0")/lib/harness.sh" "$@"
 
 for tool in pulseaudio parec pactl faketime python3; do
   if ! command -v "$tool" > /dev/null 2>&1; then
-    echo "skipped: $tool is not installed"
-    exit 0
+    skip "$tool is not installed"
   fi
 done
+
+binary_has_alsa || skip "the binary was built without ALSA"
+alsa_pulse_plugin_installed || skip "ALSA's pulse plugin is not installed"
 
 source "$harness_dir/sound_server.sh"
 sound_dir=$work/sound
@@ -31,10 +33,7 @@ trap 'stop_sound_server; cleanup' EXIT
 start_sound_server() {
   stop_sound_server
   rm -f "$work/recording.raw"
-  if ! sound_server_start pulseaudio "$sound_dir"; then
-    echo "skipped: the PulseAudio daemon would not start here"
-    exit 0
-  fi
+  sound_server_start pulseaudio "$sound_dir" || { fail "the PulseAudio daemon would not start"; finish; }
   parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=20 \
     --raw "$work/recording.raw" 2> "$work/parec.log" &
   record_pid=$!
@@ -84,7 +83,7 @@ expect_escape_quits() {
 }
 
 faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -1)
-[[ -n $faketime_library ]] || { echo "skipped: libfaketime not found"; exit 0; }
+[[ -n $faketime_library ]] || skip "libfaketime is not installed"
 
 # (a) No audio device at all: a device name that does not exist, and ALSA's default with no
 # card and no sound server to reach. Sounds are on: the start-up tune plays, silently. The

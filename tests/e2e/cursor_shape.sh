@@ -3,7 +3,7 @@
 # never the description's fixed reset, which is a steady block on most terminals. A terminal
 # that cannot set the shape is sent nothing about it.
 source "$(dirname "$0")/lib/harness.sh" "$@"
-command -v python3 > /dev/null || { echo "python3 is needed"; exit 1; }
+command -v python3 > /dev/null || skip "python3 is not installed"
 
 # shapes_sent: the cursor shapes written so far, in order, one a line.
 shapes_sent() {

@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib/release.sh"
 [ $# -eq 1 ] || fail "usage: debian_lintian.sh /path/to/build/rodev-ezavu"
 build_dir=$(dirname "$(realpath "$1")")
 [ -f "$build_dir/CPackConfig.cmake" ] || fail "no CPackConfig.cmake beside $1"
-command -v lintian >/dev/null || fail "lintian is needed (Debian package lintian)"
+need_tools lintian dpkg-deb dpkg-shlibdeps
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

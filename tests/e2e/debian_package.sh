@@ -12,6 +12,7 @@ source "$(dirname "$0")/lib/release.sh"
 binary=$(realpath "$1")
 build_dir=$(dirname "$binary")
 [ -f "$build_dir/CPackConfig.cmake" ] || fail "no CPackConfig.cmake beside $binary"
+need_tools dpkg dpkg-deb dpkg-shlibdeps dpkg-parsechangelog readelf ldd
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -2,8 +2,8 @@
 # seconds) reaches the terminal in about one write() per frame, counted by strace, instead of
 # one per cursor jump.
 source "$(dirname "$0")/lib/harness.sh" "$@"
-command -v strace > /dev/null || { echo "skipped: strace is not installed"; exit 77; }
-strace -qq -e trace=write -o /dev/null true 2> /dev/null || { echo "skipped: strace cannot trace here"; exit 77; }
+command -v strace > /dev/null || skip "strace is not installed"
+strace -qq -e trace=write -o /dev/null true 2> /dev/null || skip "strace cannot trace here"
 
 trace=$work/trace
 start_clock 80 25 tmux-256color "job_host='strace -qq -e trace=write -e signal=none -o $trace'" NC NT

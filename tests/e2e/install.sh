@@ -12,6 +12,11 @@ source "$(dirname "$0")/lib/release.sh"
 binary=$(realpath "$1")
 build_dir=$(dirname "$binary")
 [ -f "$build_dir/CMakeCache.txt" ] || fail "no CMakeCache.txt beside $binary"
+for tool in groff man; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+need_tools groff man
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -76,6 +81,11 @@ done
 # Whatever the usage names, the manual explains: every option and every setting.
 help_output=$("$installed" --help </dev/null) || fail "--help failed"
 [[ "$help_output" == "Usage: rodev-ezavu "* ]] || fail "--help does not start with the usage line"
+# It is read in the 80-column terminal the clock is made for: no line may wrap there.
+wide=$(awk 'length($0) > 79 { print length($0) ": " $0 }' <<<"$help_output")
+[ -z "$wide" ] || fail "--help has lines wider than 79 columns:"$'\n'"$wide"
+# -h is what people type for help, wherever it stands among other words.
+[ "$("$installed" NC -h </dev/null)" = "$help_output" ] || fail "-h does not print what --help prints"
 names=$( { grep -oE -- '--[a-z]+' <<<"$help_output"; grep -oE 'RODEV_EZAVU_[A-Z_]+' <<<"$help_output";
   grep -oE '\bN[CT]\b' <<<"$help_output"; } | sort -u)
 [ -n "$names" ] || fail "--help names no options or settings"
@@ -84,5 +94,14 @@ sed -z -e 's/\xe2\x80\x90\n *//g' -e 's/-\n *//g' "$prefix/manual.txt" >"$prefix
 for name in $names; do
   grep -qF -- "$name" "$prefix/manual.joined" || fail "--help names $name, the manual page does not"
 done
+
+# The files the manual names lie under the prefix the build was configured for, not another.
+configured=$(cache_value "$build_dir" CMAKE_INSTALL_PREFIX)
+for path in "$configured/bin/rodev-ezavu" "$configured/share/doc/rodev-ezavu/CHANGELOG.md"; do
+  grep -qF -- "$path" "$prefix/manual.joined" || fail "the manual page does not name $path"
+done
+elsewhere=$(grep -oE '(/[[:alnum:]._-]+)+/(bin/rodev-ezavu|share/doc/rodev-ezavu)' "$prefix/manual.joined" |
+  grep -vF "$configured/" || true)
+[ -z "$elsewhere" ] || fail "the manual page names paths outside $configured: $elsewhere"
 
 echo "install: version $project_version, almanac, usage and manual page checked under $prefix"

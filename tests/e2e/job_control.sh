@@ -4,9 +4,10 @@
 # while that shell runs ends both; and a clock outside the terminal's foreground group, which
 # writes nothing, waits for the foreground and still ends on a signal.
 source "$(dirname "$0")/lib/harness.sh" "$@"
+command -v python3 > /dev/null || skip "python3 is not installed"
 
 menu_regex='Would you like to:'
-notice='Type EXIT to return to Rodev Ezavu\.'
+notice='Type exit to return to Rodev Ezavu\.'
 
 # The user's shell for menu command 2: bash without start-up files, which has `suspend`.
 printf '#!/bin/sh\nexport PS1="inner> "\nexec bash --norc --noprofile "$@"\n' > "$work/inner"

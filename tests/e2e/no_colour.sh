@@ -2,7 +2,7 @@
 # and shows its screens as on a terminal without colours (reverse video for the boxes, the
 # blink kept), every text in its place. Set but empty, it changes nothing.
 source "$(dirname "$0")/lib/harness.sh" "$@"
-command -v python3 > /dev/null || { echo "python3 is needed"; exit 1; }
+command -v python3 > /dev/null || skip "python3 is not installed"
 
 # colour_report FILE: the SGR parameters that set a colour, and whether reverse video was used.
 colour_report() {

@@ -5,7 +5,7 @@
 # after Escape and after a crash.
 source "$(dirname "$0")/lib/harness.sh" "$@"
 
-command -v python3 > /dev/null || { echo "python3 is needed"; exit 1; }
+command -v python3 > /dev/null || skip "python3 is not installed"
 
 o_nonblock=$(python3 -c 'import os; print(os.O_NONBLOCK)')
 # The parent sets the flag and records what it then finds, before the clock starts.

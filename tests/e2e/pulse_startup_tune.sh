@@ -7,12 +7,17 @@
 set -u
 binary=${1:?usage: $0 /path/to/rodev-ezavu}
 
-for tool in pulseaudio parec pactl tmux python3; do
+for tool in pulseaudio parec pactl tmux python3 readelf; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skipped: $tool is not installed"
-    exit 0
+    exit 77
   fi
 done
+
+readelf -d "$binary" | grep -q 'libasound\.so' ||
+  { echo "skipped: the binary was built without ALSA"; exit 77; }
+compgen -G '/usr/lib/*/alsa-lib/libasound_module_pcm_pulse.so' >/dev/null ||
+  { echo "skipped: ALSA's pulse plugin is not installed"; exit 77; }
 
 source "$(dirname "$0")/lib/sound_server.sh"
 work=$(mktemp -d)
@@ -28,8 +33,8 @@ cleanup() {
 trap cleanup EXIT
 
 if ! sound_server_start pulseaudio "$work"; then
-  echo "skipped: the PulseAudio daemon would not start here"
-  exit 0
+  echo "FAIL: the PulseAudio daemon would not start"
+  exit 1
 fi
 
 parec --device=rodev_sink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=20 \

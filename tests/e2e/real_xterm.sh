@@ -3,10 +3,10 @@
 # DECRQSS): off both alternate screens, cursor shown, keypad in numeric mode, autowrap on,
 # attributes reset, the whole screen to scroll in. The text is read with xterm's print action.
 # The X server and the terminal are this script's own and are ended by their pids.
-for tool in Xvfb xterm xdotool; do
-  command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
 source "$(dirname "$0")/lib/harness.sh" "$@"
+for tool in Xvfb xterm xdotool python3; do
+  command -v "$tool" > /dev/null || skip "$tool is not installed"
+done
 
 xvfb_pid=
 xterm_pid=

@@ -3,7 +3,7 @@
 # the clock ends. Also a shell that cannot start: a message, then the clock again.
 source "$(dirname "$0")/lib/harness.sh" "$@"
 
-notice='Type EXIT to return to Rodev Ezavu\.'
+notice='Type exit to return to Rodev Ezavu\.'
 menu_regex='Would you like to:'
 
 # open_shell: from the face, the menu, then choice 2.

@@ -9,10 +9,11 @@ source "$(dirname "$0")/lib/harness.sh" "$@"
 scripts_dir=$harness_dir/../../../scripts
 
 for tool in pulseaudio parec pactl python3; do
-  command -v "$tool" > /dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 0; }
+  command -v "$tool" > /dev/null 2>&1 || skip "$tool is not installed"
 done
+binary_has_pulse || skip "the binary was built without the sound server's library"
 faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -1)
-[[ -n $faketime_library ]] || { echo "skipped: libfaketime not found"; exit 0; }
+[[ -n $faketime_library ]] || skip "libfaketime is not installed"
 
 source "$harness_dir/sound_server.sh"
 sound_dir=$work/sound
@@ -42,7 +43,7 @@ within_ms() {
     if (v < -limit || v > limit) bad = 1; n++ } } END { exit (bad || n < 1) }' <<< "$2"
 }
 
-sound_server_start pulseaudio "$sound_dir" || { echo "skipped: the PulseAudio daemon would not start here"; exit 0; }
+sound_server_start pulseaudio "$sound_dir" || { fail "the PulseAudio daemon would not start"; finish; }
 server_env="PULSE_SERVER=unix:$sound_dir/run/pulse/native XDG_RUNTIME_DIR=$sound_dir/run"
 start_clock 80 25 tmux-256color "export $server_env RODEV_EZAVU_CLOCK=private TZ=UTC \
 LD_PRELOAD=$faketime_library FAKETIME='@2024-03-05 10:14:53'"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Makes the source tarball with the `dist` target of the build folder the binary lives in and
 # checks it as someone who downloads it would: it is the named file, holds exactly the
-# committed tree under one folder NAME-VERSION/, comes out byte for byte the same when made
-# again, and, unpacked into an empty folder, configures, builds and passes its unit tests.
-# The build there is Release without sanitizers, on every core, to keep the test short.
+# committed tree under one folder NAME-VERSION/ with files 644 and scripts and folders 755,
+# comes out byte for byte the same when made again, and, unpacked into an empty folder,
+# configures, builds and runs its whole ctest without a failure: what cannot run there (the
+# tests that need a git work tree, say) must say so as skipped. The build there is Release
+# without sanitizers, on every core, to keep the test short. Skipped (77) where the source is
+# no git work tree, as in the unpacked tarball itself.
 # Usage: bash source_tarball.sh /path/to/build/rodev-ezavu
 set -euo pipefail
 source "$(dirname "$0")/lib/release.sh"
@@ -13,6 +16,12 @@ build_dir=$(dirname "$(realpath "$1")")
 [ -f "$build_dir/CMakeCache.txt" ] || fail "no CMakeCache.txt beside $1"
 version=$(cache_value "$build_dir" CMAKE_PROJECT_VERSION)
 source_dir=$(cache_value "$build_dir" CMAKE_HOME_DIRECTORY)
+need_tools git
+# A tarball is made of commits: an unpacked tarball has none to make one of (and one unpacked
+# inside another work tree must not pack that one).
+top=$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null || true)
+[ -n "$top" ] && [ "$(realpath "$top")" = "$(realpath "$source_dir")" ] ||
+  skip "$source_dir is not the top of a git work tree"
 folder="rodev-ezavu-$version"
 tarball="$build_dir/$folder.tar.gz"
 
@@ -40,7 +49,15 @@ if ! cmp -s "$work/committed" "$work/packed"; then
   fail "the tarball's files are not the committed tree under $folder/ (< committed, > packed)"
 fi
 
-# From nothing but the unpacked tarball: configure, build, run the unit tests.
+# Whatever the packer's umask: readable by all, writable by the owner only.
+odd=$(tar -tvzf "$tarball" | awk '$1 !~ /^(-rw-r--r--|-rwxr-xr-x|drwxr-xr-x)$/')
+[ -z "$odd" ] || fail "the tarball has entries other than 644, 755 and folders 755:"$'\n'"$odd"
+git -C "$source_dir" ls-tree -r HEAD | awk '$1 == "100755" { print $4 }' | sort >"$work/scripts"
+tar -tvzf "$tarball" | awk '$1 == "-rwxr-xr-x" { print $6 }' | sed "s|^$folder/||" | sort >"$work/packed_scripts"
+cmp -s "$work/scripts" "$work/packed_scripts" ||
+  fail "the tarball's 755 files are not the committed executables"
+
+# From nothing but the unpacked tarball: configure, build, run every test.
 mkdir "$work/unpacked"
 tar -xzf "$tarball" -C "$work/unpacked"
 tree="$work/unpacked/$folder"
@@ -48,9 +65,10 @@ cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=Release >"$work/configure.l
   { cat "$work/configure.log" >&2; fail "the unpacked tarball does not configure"; }
 cmake --build "$tree/build" -j"$(nproc)" >"$work/build.log" 2>&1 ||
   { tail -n 60 "$work/build.log" >&2; fail "the unpacked tarball does not build"; }
-ctest --test-dir "$tree/build" -L unit --no-tests=error -j"$(nproc)" >"$work/ctest.log" 2>&1 ||
-  { tail -n 60 "$work/ctest.log" >&2; fail "the unpacked tarball's unit tests fail"; }
+ctest --test-dir "$tree/build" --no-tests=error --output-on-failure -j"$(nproc)" >"$work/ctest.log" 2>&1 ||
+  { tail -n 80 "$work/ctest.log" >&2; fail "the unpacked tarball's ctest has failures"; }
+grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$work/ctest.log" || true
 check_version "$tree/build/rodev-ezavu" "$version" "$tree/LICENSE"
 
 echo "source_tarball: $(basename "$tarball") ($(tar -tzf "$tarball" | grep -vc '/$') files) builds;" \
-  "$(grep -E 'tests passed' "$work/ctest.log")"
+  "$(grep -E 'tests passed' "$work/ctest.log"), $(grep -c '\*\*\*Skipped' "$work/ctest.log") skipped"

@@ -7,6 +7,7 @@
 # terminals that keep the cursor's visibility per screen. A crash leaves the shell's message
 # under the face.
 source "$(dirname "$0")/lib/harness.sh" "$@"
+command -v python3 > /dev/null || skip "python3 is not installed"
 
 terms=(xterm xterm-256color xterm-color xterm-mono vt100 linux screen tmux-256color
   rxvt-unicode-256color st-256color alacritty xterm-kitty)

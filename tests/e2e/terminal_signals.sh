@@ -5,6 +5,7 @@
 # clock hears SIGHUP or the end of the terminal first (SIGHUP ignored, as nohup leaves it).
 # Also a stop with SIGTSTP and SIGCONT in between.
 source "$(dirname "$0")/lib/harness.sh" "$@"
+command -v python3 > /dev/null || skip "python3 is not installed"
 
 # Each signal to a running clock: how it ended, the status a shell sees, and the modes after.
 signals="HUP INT QUIT USR1 USR2 ALRM PIPE TERM VTALRM XCPU XFSZ"

@@ -3,7 +3,7 @@
 # holds no control sequence but the well-formed ones a terminal library sends, and shows the
 # letters that code page 437 holds as their glyphs.
 source "$(dirname "$0")/lib/harness.sh" "$@"
-command -v python3 > /dev/null || { echo "python3 is needed"; exit 1; }
+command -v python3 > /dev/null || skip "python3 is not installed"
 
 start_clock 80 25 xterm-256color "" NC NT
 tmux_ pipe-pane -o "cat >> '$work/written'"

@@ -13,6 +13,7 @@
 namespace rodev::testing {
 namespace {
 
+// A typed alarm time and what is stored for it; empty `stored`: refused with "Redo from start".
 struct AlarmCase {
   std::string typed;
   std::string stored;
@@ -24,15 +25,27 @@ void PrintTo(const AlarmCase& c, std::ostream* out) {
 
 class AlarmTimeTest : public ::testing::TestWithParam<AlarmCase> {};
 
-// The typed item becomes a time text with seconds 35; nothing is checked.
-TEST_P(AlarmTimeTest, StoresTheTimeText) {
+// h:mm or hh:mm with ":" or "." becomes a time text with seconds 35; empty switches the alarm
+// off; anything else brings "Redo from start" and the prompt again, where 8:15 is then typed.
+TEST_P(AlarmTimeTest, StoresTheTimeTextOrAsksAgain) {
+  const AlarmCase& c = GetParam();
+  const bool refused = c.stored.empty();
   MenuSession session;
   session.program().state.alarm_ringing = 1;
-  const auto step = session.run({at_menu("4\r"), at_alarm_prompt(GetParam().typed + "\r"),
-                                 at_message_box("Wake up, \"now\"\r")});
-  EXPECT_EQ(step, CycleStep::repaint);
-  EXPECT_EQ(session.program().state.alarm_time, GetParam().stored)
-      << "typed \"" << GetParam().typed << "\"";
+  std::vector<Exchange> script = {at_menu("4\r"), at_alarm_prompt(c.typed + "\r")};
+  if (refused) {
+    script.push_back(
+        {13, 1, "Enter Alarm Time in this format, hh:mm, (Use 24-hour format): ? ", "8:15\r"});
+  }
+  script.push_back(at_message_box("Wake up, \"now\"\r"));
+  bool redo_shown = false;
+  session.simulated.world().on_render = [&](const CellGrid& grid, std::int64_t) {
+    redo_shown = redo_shown || grid.row_text(12).starts_with("Redo from start");
+  };
+  EXPECT_EQ(session.run(script), CycleStep::repaint);
+  EXPECT_EQ(redo_shown, refused);
+  EXPECT_EQ(session.program().state.alarm_time, refused ? "08:15:35" : c.stored)
+      << "typed \"" << c.typed << "\"";
   EXPECT_EQ(session.program().state.alarm_message, "Wake up, \"now\"");
   EXPECT_EQ(session.program().state.alarm_ringing, 1);  // left for the poll to manage
 }
@@ -41,11 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
     Items, AlarmTimeTest,
     ::testing::Values(AlarmCase{"7:30", "07:30:35"}, AlarmCase{"07:30", "07:30:35"},
                       AlarmCase{"19:05", "19:05:35"}, AlarmCase{"0:05", "00:05:35"},
-                      AlarmCase{"7:3", "7:3:35"}, AlarmCase{"7.30", "7.30:35"},
-                      AlarmCase{"730", "730:35"}, AlarmCase{"25:00", "25:00:35"},
-                      AlarmCase{"", ":35"}, AlarmCase{" 7:30 ", "07:30:35"},
-                      AlarmCase{"12345", "12345:35"}, AlarmCase{"7-30", "7-30:35"},
-                      AlarmCase{"\"7:30\"", "07:30:35"}));
+                      AlarmCase{"7.30", "07:30:35"}, AlarmCase{"23.59", "23:59:35"},
+                      AlarmCase{"00:00", "00:00:35"}, AlarmCase{"", ":35"},
+                      AlarmCase{" 7:30 ", "07:30:35"}, AlarmCase{"\"7:30\"", "07:30:35"},
+                      AlarmCase{"7:3", ""}, AlarmCase{"9:5", ""}, AlarmCase{"730", ""},
+                      AlarmCase{"25:00", ""}, AlarmCase{"24:00", ""}, AlarmCase{"7:60", ""},
+                      AlarmCase{"off", ""}, AlarmCase{"12345", ""}, AlarmCase{"7-30", ""},
+                      AlarmCase{"7:30:00", ""}, AlarmCase{"123:45", ""}, AlarmCase{"a:30", ""},
+                      AlarmCase{"7:3a", ""}, AlarmCase{":30", ""}, AlarmCase{"7,30", ""}));
 
 // The prompt stands at row 10, column 5 on a cleared yellow-on-blue screen; typing starts at 69.
 TEST(AlarmSetting, PromptScreen) {

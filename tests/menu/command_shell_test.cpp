@@ -19,7 +19,7 @@
 namespace rodev::testing {
 namespace {
 
-const std::string notice = "Type EXIT to return to Rodev Ezavu.";
+const std::string notice = "Type exit to return to Rodev Ezavu.";
 
 // The simulated terminal, writing down each hand-over and each time the notice was on show.
 class LoggingTerminal final : public Terminal {

@@ -3,7 +3,7 @@
 // Key scripts are the characters to type, with named keys in angle brackets: <left>,
 // <right>, <home>, <end>, <ins>, <del>, <bs>, <tab>, <esc>, <enter>, <cl> and <cr> (Ctrl+Left
 // and Ctrl+Right), <ce> (Ctrl+End), <up>, <down>, <pgup>, <pgdn>, <f1>, <f10>, <^c> (Ctrl+C)
-// and <^a> (Ctrl+A).
+// <^a> (Ctrl+A) and <refused> (a character the clock cannot show).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ inline std::vector<std::string> key_texts(const std::string& script) {
       {"f10", keys::scan(keys::f10)},          {"bs", keys::character(keys::backspace)},
       {"tab", keys::character(keys::tab)},     {"esc", keys::character(keys::escape)},
       {"enter", keys::character(keys::enter)}, {"^c", keys::character(keys::ctrl_c)},
-      {"^a", std::string(1, '\x01')},
+      {"^a", std::string(1, '\x01')},          {"refused", keys::scan(keys::refused)},
   };
   std::vector<std::string> result;
   for (std::size_t i = 0; i < script.size(); ++i) {

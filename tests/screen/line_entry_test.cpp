@@ -79,12 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"tab_inserts", "abc<home><ins><tab><enter>", eight_blanks + "abc"},
         EditCase{"function_and_other_keys_do_nothing", "a<f1><f10><pgup><pgdn><^a>b<enter>", "ab"},
         EditCase{"up_and_down_beep", "a<up>b<down><enter>", "ab", 2},
+        EditCase{"a_character_it_cannot_show_beeps", "ab<left><refused>X<enter>", "aX", 1},
+        EditCase{"such_characters_in_a_run_beep_once", "a<refused><refused>b<enter>", "ab", 1},
+        EditCase{"such_a_character_and_up_beep_each", "a<refused><up>b<enter>", "ab", 2},
         EditCase{"codes_above_127_kept", "a\xe9\xff<enter>", "a\xe9\xff"}),
     testing::case_name<EditCase>);
 
 // The limit: the 256th character, a blank from Right, or the rest of a Tab is refused with a
 // beep (one for the run of characters typed ahead past it); overwriting inside a full text is
-// still allowed.
+// still allowed. The screen, with text of its own under the entry, shows what is returned: the
+// spaces of a Tab refused part of the way are typed and drawn.
 TEST(LineEntryLimit, FullTextRefusesGrowthWithABeep) {
   const std::string full(255, 'x');
   const struct {
@@ -101,10 +105,15 @@ TEST(LineEntryLimit, FullTextRefusesGrowthWithABeep) {
   };
   for (const auto& c : cases) {
     ConsoleBench bench;
+    bench.fill_rows_with_letters();
     bench.console.move_cursor(2, 1);
     bench.type_ahead(c.keys);
     EXPECT_EQ(bench.console.read_line(), c.returned) << c.keys.substr(250);
     EXPECT_EQ(bench.beeps(), c.beeps) << c.keys.substr(250);
+    const CellGrid& grid = bench.console.cells();
+    const std::string shown =
+        grid.row_text(2) + grid.row_text(3) + grid.row_text(4) + bench.text_at(5, 1, 15);
+    EXPECT_EQ(shown, c.returned) << c.keys.substr(250);
   }
 }
 

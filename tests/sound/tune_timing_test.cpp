@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "sound/chimes.h"
 #include "sound/music_timing.h"
 #include "sound_test_support.h"
@@ -212,6 +213,23 @@ TEST(KeysDuringTune, StayInTheKeyboardBuffer) {
   EXPECT_EQ(rig.tick_now(), 1539);  // a key does not shorten a tune
   ASSERT_EQ(rig.keys.size(), 1u);
   EXPECT_EQ(rig.keys.front(), "x");
+}
+
+// Escape while a tune holds the caller silences it and throws QuitRequested at once, also while
+// a tune longer than the queue waits for room; a key typed before it stays in the buffer.
+TEST(KeysDuringTune, EscapeStopsTheTuneAndQuits) {
+  const std::string long_tune = "l16" + std::string(150, 'c');
+  for (const std::string_view tune :
+       {std::string_view(quarter_chime), std::string_view(long_tune)}) {
+    SoundRig rig;
+    rig.sim.world.press_key_at(100 * player_tick_pit, "x");
+    rig.sim.world.press_key_at(500 * player_tick_pit, keys::character(keys::escape));
+    EXPECT_THROW(rig.player.play_music(tune), QuitRequested) << tune;
+    EXPECT_EQ(rig.tick_now(), 500) << tune;
+    EXPECT_FALSE(rig.sim.world.player_running()) << tune;
+    EXPECT_EQ(rig.sim.world.tone_changes().back().frequency_hz, 0u) << tune;
+    EXPECT_EQ(rig.keys, KeyBuffer{"x"}) << tune;
+  }
 }
 
 // A tune longer than the queue plays through in order, the queue never over its capacity.

@@ -3,7 +3,13 @@
 #include "platform/time_units.h"
 
 namespace rodev {
-TimerAudioDriver::TimerAudioDriver() : thread_([this] { run(); }) {}
+
+TickClock monotonic_tick_clock() {
+  return {monotonic_now_ns, sleep_until_monotonic};
+}
+
+TimerAudioDriver::TimerAudioDriver(TickClock clock)
+    : clock_(std::move(clock)), thread_([this] { run(); }) {}
 
 TimerAudioDriver::~TimerAudioDriver() {
   {
@@ -39,7 +45,7 @@ void TimerAudioDriver::player_started() {
     if (ticking_) return;
     ticking_ = true;
     ++run_;
-    origin_ns_ = monotonic_now_ns();
+    origin_ns_ = clock_.now_ns();
     ticks_done_ = 0;
     wake = keeps_time();
   }
@@ -62,7 +68,7 @@ void TimerAudioDriver::silence() {
 
 void TimerAudioDriver::catch_up() {
   std::unique_lock lock(mutex_);
-  const int bells = run_due_ticks(monotonic_now_ns());
+  const int bells = run_due_ticks(clock_.now_ns());
   lock.unlock();
   ring(bells);
 }
@@ -122,10 +128,10 @@ void TimerAudioDriver::run() {
     const unsigned step = player_ != nullptr ? player_->ticks_to_next_change() : 1;
     const std::int64_t deadline = tick_instant(ticks_done_ + step);
     lock.unlock();
-    sleep_until_monotonic(deadline);
+    clock_.sleep_until(deadline);
     lock.lock();
     if (run != run_) continue;
-    const int bells = run_due_ticks(monotonic_now_ns());
+    const int bells = run_due_ticks(clock_.now_ns());
     lock.unlock();
     ring(bells);
     lock.lock();

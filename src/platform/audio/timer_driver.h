@@ -23,9 +23,17 @@
 
 namespace rodev {
 
+// The clock the ticks fall on: its reading, and a sleep until an instant of it. The program's
+// is the monotonic clock; a test may run the driver on a virtual one.
+struct TickClock {
+  std::function<std::int64_t()> now_ns;
+  std::function<void(std::int64_t deadline_ns)> sleep_until;
+};
+TickClock monotonic_tick_clock();
+
 class TimerAudioDriver final : public AudioDriver {
  public:
-  TimerAudioDriver();
+  explicit TimerAudioDriver(TickClock clock = monotonic_tick_clock());
   ~TimerAudioDriver() override;
   TimerAudioDriver(const TimerAudioDriver&) = delete;
   TimerAudioDriver& operator=(const TimerAudioDriver&) = delete;
@@ -53,6 +61,7 @@ class TimerAudioDriver final : public AudioDriver {
   std::int64_t tick_instant(std::int64_t tick) const;
   void ring(int bells);
 
+  const TickClock clock_;
   std::mutex mutex_;
   std::condition_variable changed_;
   TickedPlayer* player_ = nullptr;
@@ -62,7 +71,7 @@ class TimerAudioDriver final : public AudioDriver {
   BellCue bell_level_ = BellCue::none;
   std::function<void()> ring_;
   std::uint64_t run_ = 0;        // counts starts, so a sleep for an old run is not acted on
-  std::int64_t origin_ns_ = 0;   // monotonic instant of the run's start
+  std::int64_t origin_ns_ = 0;   // instant of the run's start on clock_
   std::int64_t ticks_done_ = 0;  // ticks of the run so far
   std::thread thread_;
 };

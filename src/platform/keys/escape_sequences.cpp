@@ -123,9 +123,23 @@ KeyDecision decode_csi(std::string_view parameters, char final_byte) {
 KeyDecision decode_ss3(std::string_view parameters, char final_byte) {
   const Modifiers given = modifiers_from_parameter(numbers_of(parameters)[0]);
   if (const auto pc_key = key_of_final(final_byte)) return key(pc_key_text(*pc_key, given));
-  // The numeric keypad in application mode: its characters.
-  static constexpr std::string_view keypad_finals = "jklmnopqrstuvwxyX";
-  static constexpr std::string_view keypad_characters = "*+,-./0123456789=";
+  // The numeric keypad in application mode. With Num Lock on, xterm, st and rxvt-unicode send
+  // the digits as digits in that mode too; these codes come from the keys with Num Lock off
+  // (st and rxvt-unicode send ESC O t for the keypad's Left), so the digits' codes are the
+  // editing and moving keys they are then, and the rest type their characters
+  // (docs/decisions.md).
+  // clang-format off
+  static constexpr std::array<std::pair<char, PcKey>, 11> keypad_keys = {{
+      {'p', PcKey::insert}, {'q', PcKey::end}, {'r', PcKey::down}, {'s', PcKey::page_down},
+      {'t', PcKey::left}, {'u', PcKey::keypad_centre}, {'v', PcKey::right}, {'w', PcKey::home},
+      {'x', PcKey::up}, {'y', PcKey::page_up}, {'n', PcKey::del},
+  }};
+  // clang-format on
+  for (const auto& [keypad_final, pc_key] : keypad_keys) {
+    if (keypad_final == final_byte) return key(pc_key_text(pc_key, given));
+  }
+  static constexpr std::string_view keypad_finals = "jklmoX";
+  static constexpr std::string_view keypad_characters = "*+,-/=";
   if (const auto at = keypad_finals.find(final_byte); at != std::string_view::npos) {
     return decode_character(static_cast<char32_t>(keypad_characters[at]));
   }

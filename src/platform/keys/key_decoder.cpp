@@ -13,19 +13,32 @@
 namespace rodev {
 namespace {
 
-const KeyDecision refused_key{KeyDecision::Kind::refused, {}};
-
 constexpr int escape_byte = 27;
 
 // Keys without a character: the library's names against the PC keys.
 // clang-format off
-constexpr std::array<std::pair<std::string_view, PcKey>, 17> plain_names = {{
+constexpr std::array<std::pair<std::string_view, PcKey>, 18> plain_names = {{
     {"KEY_UP", PcKey::up}, {"KEY_DOWN", PcKey::down}, {"KEY_LEFT", PcKey::left},
     {"KEY_RIGHT", PcKey::right}, {"KEY_HOME", PcKey::home}, {"KEY_END", PcKey::end},
     {"KEY_FIND", PcKey::home}, {"KEY_SELECT", PcKey::end}, {"KEY_IC", PcKey::insert},
     {"KEY_DC", PcKey::del}, {"KEY_PPAGE", PcKey::page_up}, {"KEY_NPAGE", PcKey::page_down},
     {"KEY_A1", PcKey::home}, {"KEY_C1", PcKey::end}, {"KEY_A3", PcKey::page_up},
     {"KEY_C3", PcKey::page_down}, {"KEY_B2", PcKey::keypad_centre},
+    {"KEY_BEG", PcKey::keypad_centre},
+}};
+// The keypad's other keys, as descriptions name them beyond the five of the corners and the
+// centre: each is the key it is with Num Lock off, as with Num Lock on the digits come as
+// digits (docs/decisions.md).
+constexpr std::array<std::pair<std::string_view, PcKey>, 16> keypad_names = {{
+    {"ka2", PcKey::up}, {"kb1", PcKey::left}, {"kb3", PcKey::right}, {"kc2", PcKey::down},
+    {"kp5", PcKey::keypad_centre}, {"kpZRO", PcKey::insert}, {"kpDOT", PcKey::del},
+    {"kp1", PcKey::end}, {"kp2", PcKey::down}, {"kp3", PcKey::page_down}, {"kp4", PcKey::left},
+    {"kp6", PcKey::right}, {"kp7", PcKey::home}, {"kp8", PcKey::up}, {"kp9", PcKey::page_up},
+    {"kp0", PcKey::insert},
+}};
+// The keypad's keys that type the same with Num Lock on or off.
+constexpr std::array<std::pair<std::string_view, char>, 5> keypad_characters = {{
+    {"kpADD", '+'}, {"kpSUB", '-'}, {"kpMUL", '*'}, {"kpDIV", '/'}, {"kpCMA", ','},
 }};
 // The library's names of keys with Shift.
 constexpr std::array<std::pair<std::string_view, PcKey>, 12> shifted_names = {{
@@ -46,7 +59,8 @@ constexpr std::array<std::pair<std::string_view, PcKey>, 10> modified_stems = {{
 
 // The names the library gives things that are no key: nothing to read.
 bool names_no_key(std::string_view name) {
-  return name.empty() || name == "KEY_RESIZE" || name == "KEY_MOUSE" || name == "KEY_EVENT";
+  return name.empty() || name == "KEY_RESIZE" || name == "KEY_MOUSE" || name == "KEY_EVENT" ||
+         name == "kpNUM";
 }
 
 // "KEY_F(n)": F1 to F12, then the same with Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift.
@@ -129,12 +143,9 @@ class InputReader {
       // A key between the bytes of a character cuts it short; the key itself is kept.
       if (characters_.started() && (item.byte < 0 || item.byte == escape_byte)) {
         characters_.drop();
-        return refused_key;
+        return refused_key();
       }
-      if (item.byte < 0) {
-        ++at_;
-        return decode_key_name(item.name);
-      }
+      if (item.byte < 0) return input_[at_++].named;
       if (item.byte == escape_byte) return after_escape();
       if (auto decision = character_at(at_)) return decision;
     }
@@ -157,10 +168,10 @@ class InputReader {
     while (at_ < input_.size() && input_[at_].byte >= 0) {
       char32_t point = 0;
       const auto status = characters_.take(static_cast<unsigned char>(input_[at_].byte), point);
-      if (status == CharacterAssembler::Status::cut_short) return refused_key;
+      if (status == CharacterAssembler::Status::cut_short) return refused_key();
       ++at_;
       if (status == CharacterAssembler::Status::complete) return decode_character(point);
-      if (status == CharacterAssembler::Status::invalid) return refused_key;
+      if (status == CharacterAssembler::Status::invalid) return refused_key();
     }
     return std::nullopt;
   }
@@ -170,7 +181,7 @@ class InputReader {
     const std::size_t start = at_;
     at_ = start + 1;
     if (at_ >= input_.size()) return key(keys::character(keys::escape));
-    if (input_[at_].byte < 0) return decode_key_name(input_[at_++].name);
+    if (input_[at_].byte < 0) return input_[at_++].named;
     if (is_byte(at_, '[') && at_ + 1 < input_.size()) return control_sequence('[');
     if (is_byte(at_, 'O') && at_ + 1 < input_.size() && input_[at_ + 1].byte >= 0)
       return control_sequence('O');
@@ -199,7 +210,7 @@ class InputReader {
     const int byte = input_[at_].byte;
     if (byte >= 128) {
       const std::optional<KeyDecision> typed = character_at(at_);
-      if (typed && typed->kind == KeyDecision::Kind::refused) return *typed;
+      if (typed && *typed == refused_key()) return *typed;
       return unknown_key();
     }
     ++at_;
@@ -246,9 +257,7 @@ std::vector<KeyDecision> decode_input(const std::vector<TerminalInput>& input,
   InputReader reader(input, characters);
   while (const std::optional<KeyDecision> decision = reader.next()) {
     // Bytes the locale cannot read come one refusal to a run: one beep for one character.
-    const bool refused = decision->kind == KeyDecision::Kind::refused;
-    if (refused && !decisions.empty() && decisions.back().kind == KeyDecision::Kind::refused)
-      continue;
+    if (*decision == refused_key() && !decisions.empty() && decisions.back() == *decision) continue;
     decisions.push_back(*decision);
   }
   return decisions;
@@ -262,6 +271,10 @@ KeyDecision unknown_key() {
   return key(keys::scan(keys::unknown));
 }
 
+KeyDecision refused_key() {
+  return key(keys::scan(keys::refused));
+}
+
 KeyDecision decode_character(char32_t point) {
   if (point == '\r' || point == '\n') return key(keys::character(keys::enter));
   if (point == 127 || point == 8) return key(keys::character(keys::backspace));
@@ -270,12 +283,16 @@ KeyDecision decode_character(char32_t point) {
   if (point < 127) return key(keys::character(static_cast<char>(point)));
   // Only the upper half: the pictographs of codes below 32 would turn into control keys.
   const auto code = cp437_from_unicode(point);
-  if (!code || *code < 128) return refused_key;
+  if (!code || *code < 128) return refused_key();
   return key(std::string(1, static_cast<char>(*code)));
 }
 
 KeyDecision decode_key_name(std::string_view name) {
-  if (names_no_key(name)) return {};
+  return key_of_name(name).value_or(unknown_key());
+}
+
+std::optional<KeyDecision> key_of_name(std::string_view name) {
+  if (names_no_key(name)) return KeyDecision{};
   if (name == "KEY_ENTER") return key(keys::character(keys::enter));
   if (name == "KEY_BACKSPACE") return key(keys::character(keys::backspace));
   if (name == "KEY_BTAB") return key(pc_key_text(PcKey::tab, {true, false, false}));
@@ -285,10 +302,15 @@ KeyDecision decode_key_name(std::string_view name) {
   for (const auto& [known, pc_key] : shifted_names) {
     if (known == name) return key(pc_key_text(pc_key, {true, false, false}));
   }
+  for (const auto& [known, pc_key] : keypad_names) {
+    if (known == name) return key(pc_key_text(pc_key, {}));
+  }
+  for (const auto& [known, c] : keypad_characters) {
+    if (known == name) return key(keys::character(c));
+  }
   if (auto text = function_key(name)) return key(std::move(*text));
   if (auto text = modified_key(name)) return key(std::move(*text));
-  // A key of the description that the PC keyboard did not have.
-  return unknown_key();
+  return std::nullopt;
 }
 
 KeyDecision decode_alt_character(char32_t point) {

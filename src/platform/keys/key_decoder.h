@@ -1,18 +1,20 @@
 // Turning what the terminal sends into the console's key texts.
 //
 // The terminal library hands over, one at a time, the bytes the terminal sent and the keys it
-// recognised from the terminal's description, named as terminfo and the library name them
-// ("KEY_UP", "KEY_F(5)", "kLFT5" for Ctrl+Left). Everything read at one time is decoded
-// together, because one key may span several bytes: a character of the locale's multibyte
-// set, Alt with a key (Escape and the key at once), or a control sequence the description
-// does not name (escape_sequences.h). A character becomes a one-character key text; a key
-// without one code 0 and its PC scan code (pc_keys.h). Characters that code page 437 lacks,
-// and bytes the locale cannot decode, are refused (the caller beeps), and decoding goes on
-// with the next byte; a byte or key that cuts a character short is itself decoded, as the
-// start of the next key. Only a lone Escape is the Escape key.
+// recognised from the terminal's description. What each recognised key is was decided once at
+// start, from the library's name for it and the bytes the description gives it
+// (described_keys.h). Everything read at one time is decoded together, because one key may
+// span several bytes: a character of the locale's multibyte set, Alt with a key (Escape and
+// the key at once), or a control sequence the description does not name
+// (escape_sequences.h). A character becomes a one-character key text; a key without one code 0
+// and its PC scan code (pc_keys.h). A character that code page 437 lacks, and bytes the locale
+// cannot decode, are one refused key (keys::refused), and decoding goes on with the next byte;
+// a byte or key that cuts a character short is itself decoded, as the start of the next key.
+// Only a lone Escape is the Escape key.
 #pragma once
 
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,16 +22,16 @@
 namespace rodev {
 
 struct KeyDecision {
-  enum class Kind { key, refused, ignored };
+  enum class Kind { key, ignored };
   Kind kind = Kind::ignored;
   std::string text;  // the key text, for Kind::key
   friend bool operator==(const KeyDecision&, const KeyDecision&) = default;
 };
 
-// One thing the terminal library read: a byte, or a key it recognised, by its name.
+// One thing the terminal library read: a byte, or a key it recognised from the description.
 struct TerminalInput {
-  int byte = -1;     // 0 to 255; -1 for a named key
-  std::string name;  // the library's name of the key
+  int byte = -1;      // 0 to 255; -1 for a recognised key
+  KeyDecision named;  // what the recognised key is
   friend bool operator==(const TerminalInput&, const TerminalInput&) = default;
 };
 
@@ -59,6 +61,9 @@ KeyDecision key(std::string text);
 // The decision for a key the PC keyboard did not have (keys::unknown).
 KeyDecision unknown_key();
 
+// The decision for a character the clock cannot show (keys::refused).
+KeyDecision refused_key();
+
 // The keys of everything read at one time, in order.
 std::vector<KeyDecision> decode_input(const std::vector<TerminalInput>& input,
                                       CharacterAssembler& characters);
@@ -66,8 +71,12 @@ std::vector<KeyDecision> decode_input(const std::vector<TerminalInput>& input,
 // The key text of a typed character.
 KeyDecision decode_character(char32_t point);
 
-// The key text of a key without a character, by its terminal library name.
+// The key text of a key without a character, by its terminal library name; keys::unknown for
+// a name that says nothing of a PC key.
 KeyDecision decode_key_name(std::string_view name);
+
+// The same, or nothing when the name says nothing of a PC key ("KEY_EOL", "KEY_HELP").
+std::optional<KeyDecision> key_of_name(std::string_view name);
 
 // The key text of Alt with a character: code 0 and the PC scan code of Alt with that key
 // (Alt+X, Alt+1, Alt+Enter, Alt+Space), or keys::unknown for a character the PC keyboard had

@@ -21,7 +21,6 @@
 #include "platform/os/process_group.h"
 #include "platform/os/signal_endings.h"
 #include "platform/terminal.h"
-#include "platform/time_units.h"
 
 namespace rodev {
 namespace {
@@ -107,9 +106,6 @@ struct ChildTerminal {
   ::_exit(127);
 }
 
-// How long a shell told to hang up may take to end before it is killed.
-constexpr std::int64_t hangup_grace_ns = 2 * nanoseconds_per_second;
-
 // Waits for `child` to end, through interrupted waits.
 void wait_for(pid_t child) {
   int status = 0;
@@ -139,9 +135,10 @@ ShellState look_at(pid_t child) {
   return ShellState::running;
 }
 
-// Sleeps until a signal arrives (the shell's SIGCHLD among them) or `deadline_ns` passes.
-void wait_for_signal(SignalPipe& signals, std::optional<std::int64_t> deadline_ns) {
-  pollfd watched{signals.read_fd(), POLLIN, 0};
+// Sleeps until a signal arrives (the shell's SIGCHLD among them) or the monotonic instant
+// `deadline_ns` passes.
+void wait_for_signal(int signal_fd, std::optional<std::int64_t> deadline_ns) {
+  pollfd watched{signal_fd, POLLIN, 0};
   std::optional<timespec> timeout;
   if (deadline_ns) {
     timeout = timespec_from_ns(std::max<std::int64_t>(*deadline_ns - monotonic_now_ns(), 0));
@@ -161,13 +158,13 @@ int ending_signal(SignalPipe& signals) {
 // The shell's group goes the way of a closed terminal: a hangup (an interactive shell ignores
 // SIGTERM, but a hangup ends it and its jobs), with SIGCONT in case it is stopped, and SIGKILL
 // if it is still there after the grace time.
-void hang_up(pid_t child, SignalPipe& signals) {
+void hang_up(pid_t child, SignalPipe& signals, const GraceClock& clock) {
   ::killpg(child, SIGHUP);
   ::killpg(child, SIGCONT);
-  const std::int64_t deadline = monotonic_now_ns() + hangup_grace_ns;
-  while (monotonic_now_ns() < deadline) {
+  const std::int64_t deadline = clock.now_ns() + hangup_grace_ns;
+  while (clock.now_ns() < deadline) {
     if (look_at(child) == ShellState::ended) return;
-    wait_for_signal(signals, deadline);
+    clock.wait_until(signals.read_fd(), deadline);
     signals.take_pending();
   }
   ::killpg(child, SIGKILL);
@@ -176,7 +173,8 @@ void hang_up(pid_t child, SignalPipe& signals) {
 
 class UserShell final : public CommandProcessor {
  public:
-  UserShell(std::string path, SignalPipe& signals) : path_(std::move(path)), signals_(signals) {}
+  UserShell(std::string path, SignalPipe& signals, GraceClock grace_clock)
+      : path_(std::move(path)), signals_(signals), grace_clock_(std::move(grace_clock)) {}
 
   Result<Done> run_interactive_shell() override {
     int pipe_fds[2];
@@ -225,14 +223,14 @@ class UserShell final : public CommandProcessor {
       // clock draws again.
       const int last = ending == 0 && state == ShellState::ended ? ending_signal(signals_) : ending;
       if (last != 0) {
-        if (state != ShellState::ended) hang_up(child, signals_);
+        if (state != ShellState::ended) hang_up(child, signals_, grace_clock_);
         throw ProgramEnding{128 + last, {}, last};
       }
       if (state == ShellState::ended) return;
       if (state == ShellState::stopped) {
         stop_with(child, terminal);
       } else {
-        wait_for_signal(signals_, std::nullopt);
+        wait_for_signal(signals_.read_fd(), std::nullopt);
       }
     }
   }
@@ -251,7 +249,7 @@ class UserShell final : public CommandProcessor {
         try {
           wait_for_foreground(terminal.handover_fd(), signals_);
         } catch (const ProgramEnding&) {
-          hang_up(child, signals_);
+          hang_up(child, signals_, grace_clock_);
           throw;
         }
       }
@@ -262,6 +260,7 @@ class UserShell final : public CommandProcessor {
 
   std::string path_;
   SignalPipe& signals_;
+  GraceClock grace_clock_;
 };
 
 }  // namespace
@@ -274,8 +273,14 @@ std::string shell_path_from_setting(const char* shell_setting) {
   return runnable ? shell_setting : fallback_shell;
 }
 
-std::unique_ptr<CommandProcessor> make_user_shell(SignalPipe& signals) {
-  return std::make_unique<UserShell>(shell_path_from_setting(std::getenv("SHELL")), signals);
+GraceClock monotonic_grace_clock() {
+  return {monotonic_now_ns,
+          [](int signal_fd, std::int64_t deadline_ns) { wait_for_signal(signal_fd, deadline_ns); }};
+}
+
+std::unique_ptr<CommandProcessor> make_user_shell(SignalPipe& signals, GraceClock grace_clock) {
+  return std::make_unique<UserShell>(shell_path_from_setting(std::getenv("SHELL")), signals,
+                                     std::move(grace_clock));
 }
 
 }  // namespace rodev

@@ -19,6 +19,7 @@
 #include "platform/os/quiet_stderr.h"
 #include "platform/os/signal_pipe.h"
 #include "platform/terminal/blocking_descriptors.h"
+#include "platform/terminal/description_keys.h"
 #include "platform/terminal/real_terminal.h"
 #include "platform/terminal/screen_renderer.h"
 #include "platform/terminal/terminfo.h"
@@ -46,7 +47,10 @@ class CursesTerminal final : public RealTerminal {
   std::int64_t tick_origin_ns() override { return origin_ns_; }
   void wait(const WaitRequest& request, KeyBuffer& keys) override;
   void wake() override { signals_->wake(); }
-  void beep() override { ::beep(); }
+  void beep() override {
+    if (beeps_) ::beep();
+  }
+  void set_beeps(bool ring) override { beeps_ = ring; }
   void release() override;
   void reclaim() override;
   void set_suspend_hook(std::function<void()> hook) override { suspend_hook_ = std::move(hook); }
@@ -57,6 +61,7 @@ class CursesTerminal final : public RealTerminal {
   void render();
   void ring_asked_bells();
   void regain_foreground();
+  void take_program_modes();
   void take_quit_request(const WaitRequest& request);
   void handle_signals();
   void suspend();
@@ -74,6 +79,7 @@ class CursesTerminal final : public RealTerminal {
   ScreenRenderer renderer_;
   const CellGrid* grid_ = nullptr;
   std::int64_t origin_ns_;
+  bool beeps_ = true;
   bool released_ = false;
   bool gone_ = false;
   bool quit_pending_ = false;    // Escape was pressed under the small terminal's notice
@@ -83,6 +89,7 @@ class CursesTerminal final : public RealTerminal {
   CharacterAssembler characters_;  // a character's bytes may come in two reads
   bool input_held_ = false;        // the last read stopped for want of room in the buffer
   std::int64_t last_refusal_ns_ = INT64_MIN / 2;  // when a byte was last refused
+  DescriptionKeys description_keys_;
 };
 
 }  // namespace rodev

@@ -25,6 +25,9 @@ class RealTerminal : public Terminal {
   // Called just before the process stops on SIGTSTP, so that a sounding tone can be stopped.
   virtual void set_suspend_hook(std::function<void()> hook) = 0;
 
+  // Whether `beep` and a refused key ring the bell; with sound off the clock makes no sound.
+  virtual void set_beeps(bool ring) = 0;
+
   // Asks for one ring of the terminal's bell. Safe from any thread: the program's thread
   // rings it, as the terminal's one writer, in its wait (at once when it is waiting).
   virtual void ring_bell_soon() = 0;

@@ -33,7 +33,7 @@ void CursesTerminal::reclaim() {
   if (!released_) return;
   released_ = false;
   quiet_stderr_.silence();
-  reset_prog_mode();
+  take_program_modes();
   follow_terminal_size();
   render();
 }

@@ -1,6 +1,6 @@
 // Reading what the terminal sent: what is waiting is taken from the library at once (bytes and
-// the keys it recognised), as much as the keyboard buffer has room for, and decoded into keys
-// together.
+// the keys it recognised from the description), as much as the keyboard buffer has room for,
+// and decoded into keys together.
 #include <vector>
 
 #include "platform/key_codes.h"
@@ -38,8 +38,7 @@ bool CursesTerminal::read_keys(KeyBuffer& keys) {
     if (value >= 0 && value <= 255) {
       input.push_back({value, {}});
     } else {
-      const char* name = keyname(value);
-      input.push_back({-1, name != nullptr ? name : ""});
+      input.push_back({-1, description_keys_.at(value)});
     }
     since_escape = value == keys::escape || value > 255 ? 0 : since_escape + 1;
     if (input.size() >= room &&
@@ -55,12 +54,14 @@ bool CursesTerminal::read_keys(KeyBuffer& keys) {
     if (decision.text == keys::character(keys::escape) && renderer_.shows_notice() &&
         !quit_requested_) {
       quit_pending_ = true;
-    } else if (decision.kind == KeyDecision::Kind::refused) {
+    } else if (decision == refused_key()) {
       // A run of them (a paste of what the locale cannot read, with or without characters it
-      // can read between) beeps once; a byte refused after a pause beeps again.
+      // can read between) is one refused key: it opens the menu at the face and beeps once in
+      // a line entry. A character refused after a pause is another.
       const std::int64_t now = monotonic_now_ns();
-      if (now - last_refusal_ns_ >= refusal_pause_ns) ::beep();
+      const bool new_run = now - last_refusal_ns_ >= refusal_pause_ns;
       last_refusal_ns_ = now;
+      if (new_run) keys.push_back(std::move(decision.text));
     } else {
       keys.push_back(std::move(decision.text));
     }

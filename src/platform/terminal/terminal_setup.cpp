@@ -56,6 +56,10 @@ void enter_program_modes() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // The library sends the description's keypad string (smkx) with this, and the one that gives
+  // the keypad back (rmkx) whenever it hands the terminal over. The description's key strings
+  // are what the terminal sends in that mode: without it st sends ESC [P for Delete, ESC [4h
+  // for Insert and ESC [J for Ctrl+End, strings its description does not know.
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   typeahead(-1);
@@ -87,14 +91,15 @@ void stay_on_normal_screen() {
 }
 
 // What a crash writes before it puts the modes back: the cursor shown in the user's own shape
-// on the terminal's last line, the attributes and colours reset, and that line ended, so that
+// on the terminal's last line, the keypad given back, the attributes and colours reset, and
+// that line ended, so that
 // what the shell says about the crash lands under the face. Prepared at the start, it cannot
 // know whether a line entry changed the shape, so it always names shape 0.
 std::string crash_reset_text(int lines) {
   std::string text;
   if (const char* value = terminal_string("cnorm")) text += value;
   if (const char* value = user_cursor_shape()) text += value;
-  for (const char* name : {"sgr0", "op"}) {
+  for (const char* name : {"rmkx", "sgr0", "op"}) {
     if (const char* value = terminal_string(name)) text += value;
   }
   if (const char* move = terminal_string("cup"); move != nullptr && lines > 0) {
@@ -126,7 +131,16 @@ CursesTerminal::CursesTerminal(std::unique_ptr<SignalPipe> signals,
       blocking_(std::move(blocking)),
       screen_(screen),
       renderer_(support, unicode),
-      origin_ns_(monotonic_now_ns()) {}
+      origin_ns_(monotonic_now_ns()),
+      description_keys_(DescriptionKeys::of_current_screen()) {}
+
+// The program's modes again after someone else had the terminal (a stop, the shell). The
+// library puts the tty modes back but not the keypad, which it gave back with them when it
+// handed the terminal over.
+void CursesTerminal::take_program_modes() {
+  reset_prog_mode();
+  keypad(stdscr, TRUE);
+}
 
 CursesTerminal::~CursesTerminal() {
   // A terminal taken away meanwhile is no longer this program's to write to.

@@ -23,7 +23,7 @@ void CursesTerminal::handle_signals() {
       case SIGCONT:
         // Whoever had the terminal meanwhile may have changed its modes and its contents. A
         // clock continued in the background takes its modes only once it has the terminal.
-        if (in_terminal_foreground(STDIN_FILENO)) reset_prog_mode();
+        if (in_terminal_foreground(STDIN_FILENO)) take_program_modes();
         renderer_.invalidate();
         repaint = true;
         break;

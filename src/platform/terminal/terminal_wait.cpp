@@ -21,7 +21,7 @@ void CursesTerminal::render() {
 void CursesTerminal::regain_foreground() {
   wait_for_foreground(STDIN_FILENO, *signals_);
   // Whoever had the terminal meanwhile may have changed its modes, size and contents.
-  reset_prog_mode();
+  take_program_modes();
   follow_terminal_size();
 }
 

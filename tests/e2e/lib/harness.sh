@@ -1,5 +1,6 @@
 # Shared helpers for the terminal tests: a private tmux server, a pane that runs the clock
 # from a small runner script, and waits that poll the pane instead of sleeping blindly.
+# A script that cannot run where it is calls `skip REASON` (status 77: ctest counts it skipped).
 #
 # The runner records `stty -g` before and after the clock, the clock's pid and exit status in
 # files under $work, then keeps the pane open so the screen can be read after the clock ended.
@@ -12,7 +13,7 @@ harness_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 binary=${1:?usage: bash script.sh /path/to/rodev-ezavu}
 [[ -x $binary ]] || { echo "not executable: $binary"; exit 1; }
-command -v tmux > /dev/null || { echo "tmux is needed"; exit 1; }
+command -v tmux > /dev/null || { echo "skipped: tmux is not installed"; exit 77; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rodev-e2e.XXXXXX")
 socket="rodev-e2e-$$"
@@ -20,11 +21,14 @@ failures=0
 
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 
-# Ends the runners and clocks started so far, also those that outlived their pane.
+# Ends the runners and clocks started so far, also those that outlived their pane. A pid
+# noted earlier may since have ended and been given to a process of another test running
+# beside this one, so only a process that still carries this run's folder in its environment
+# (given to the runner as it starts, inherited by the clock) is killed.
 end_runners() {
   local pid
   for pid in $(cat "$work/runner_pids" 2> /dev/null) $(cat "$work/pid" 2> /dev/null); do
-    kill -KILL "$pid" 2> /dev/null
+    grep -qzxF "RODEV_E2E_WORK=$work" "/proc/$pid/environ" 2> /dev/null && kill -KILL "$pid" 2> /dev/null
   done
 }
 
@@ -36,6 +40,7 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+skip() { echo "skipped: $*"; exit 77; }
 pass() { echo "ok: $*"; }
 finish() {
   if ((failures > 0)); then echo "$failures check(s) failed"; exit 1; fi
@@ -66,7 +71,8 @@ RUNNER
   local log_pane=()
   [[ -n ${pane_log:-} ]] && log_pane=(\; pipe-pane "cat >> '$pane_log'")
   tmux_ start-server \; set-option -g status off \; set-option -s escape-time 10 \; \
-    new-session -d -x "$width" -y "$height" "bash --norc --noprofile $work/runner.sh" "${log_pane[@]}"
+    new-session -d -x "$width" -y "$height" \
+    "env RODEV_E2E_WORK='$work' bash --norc --noprofile $work/runner.sh" "${log_pane[@]}"
   wait_for_file "$work/pid" 5 || fail "the clock did not start"
 }
 
@@ -135,6 +141,16 @@ death_reporter="job_host='python3 $harness_dir/death_report.py $work/death'"
 
 # expect_death "signal N" | "exit N" WHAT: how the clock ended, as death_report.py saw it.
 expect_death() { expect_recorded "$work/death" "$1" "$2" "ended by"; }
+
+# The audio paths the binary was built with: ALSA is linked, the sound server's library is
+# loaded by its name at run time. Without readelf the answer is not known, which is no reason
+# to take the binary for one without ALSA.
+binary_has_alsa() {
+  command -v readelf > /dev/null || skip "readelf is not installed"
+  readelf -d "$binary" | grep -q 'libasound\.so'
+}
+binary_has_pulse() { grep -aqF 'libpulse.so.0' "$binary"; }
+alsa_pulse_plugin_installed() { compgen -G '/usr/lib/*/alsa-lib/libasound_module_pcm_pulse.so' > /dev/null; }
 
 # True when the binary carries the address sanitizer, whose own handlers take the crashes.
 binary_has_sanitizers() { nm -D "$binary" 2> /dev/null | grep -q '__asan_init\|__ubsan_handle'; }

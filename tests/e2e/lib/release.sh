@@ -6,6 +6,20 @@ fail() {
   exit 1
 }
 
+# Ends a test that cannot run where it is (status 77: ctest counts it skipped): skip REASON
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+
+# Skips unless every tool named is installed: need_tools TOOL...
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+  done
+}
+
 # Prints the value of a CMake cache entry: cache_value BUILD_DIR NAME
 cache_value() {
   sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"

@@ -1,6 +1,6 @@
 // What the terminal sends, decoded into keys: every key but a lone Escape is one key (Alt
-// chords, modified keys, sequences nobody named), and bytes the locale cannot read are refused
-// one character at a time without losing what follows.
+// chords, modified keys, sequences nobody named, the keys a description names), and bytes the
+// locale cannot read are one refused key a character without losing what follows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "platform/keys/described_keys.h"
 #include "platform/keys/escape_sequences.h"
 #include "platform/keys/key_decoder.h"
 #include "platform/keys/pc_keys.h"
@@ -36,20 +37,20 @@ std::vector<TerminalInput> bytes(std::string_view sent) {
 }
 
 TerminalInput named(const char* name) {
-  return {-1, name};
+  return {-1, decode_key_name(name)};
 }
 
 KeyDecision scan_key(unsigned char code) {
   return key(keys::scan(keys::ScanCode{code}));
 }
-const KeyDecision refused{KeyDecision::Kind::refused, {}};
+const KeyDecision refused = refused_key();
 const KeyDecision unknown = unknown_key();
 
 // The text of each decision, for messages.
 std::string shown(const std::vector<KeyDecision>& decisions) {
   std::string text;
   for (const KeyDecision& decision : decisions) {
-    if (decision.kind == KeyDecision::Kind::refused) {
+    if (decision == refused) {
       text += "[refused]";
     } else if (decision.text.size() == 2 && decision.text[0] == '\0') {
       text += "[scan " + std::to_string(static_cast<unsigned char>(decision.text[1])) + "]";
@@ -105,8 +106,22 @@ TEST(KeyInput, EachSequenceIsOneKey) {
       {"Alt+Enter (CSI u)", "\x1b[13;3u", scan_key(28)},
       {"Ctrl+a (CSI u)", "\x1b[97;5u", key("\x01")},
       {"Alt+x (modifyOtherKeys)", "\x1b[27;3;120~", scan_key(45)},
-      {"keypad 7 (application mode)", "\x1bOw", key("7")},
+      // The keypad in application mode, as terminals send it with Num Lock off.
+      {"keypad Left", "\x1bOt", scan_key(keys::left)},
+      {"keypad Right", "\x1bOv", scan_key(keys::right)},
+      {"keypad Up", "\x1bOx", scan_key(keys::up)},
+      {"keypad Down", "\x1bOr", scan_key(keys::down)},
+      {"keypad Home", "\x1bOw", scan_key(keys::home)},
+      {"keypad Page Down", "\x1bOs", scan_key(keys::page_down)},
+      {"keypad centre", "\x1bOu", scan_key(76)},
+      {"keypad Insert", "\x1bOp", scan_key(keys::insert)},
+      {"keypad Delete", "\x1bOn", scan_key(keys::del)},
+      {"keypad Ctrl+Left", "\x1bO5t", scan_key(keys::ctrl_left)},
+      {"keypad plus", "\x1bOk", key("+")},
+      {"keypad slash", "\x1bOo", key("/")},
       {"keypad Enter", "\x1bOM", key("\r")},
+      {"o-slash, which code page 437 lacks", "\xc3\xb8", refused},
+      {"Alt+o-slash", "\x1b\xc3\xb8", refused},
       {"an unknown CSI 99~", "\x1b[99~", unknown},
       {"an unknown final byte", "\x1b[5y", unknown},
       {"a sequence cut short", "\x1b[1;5", unknown},
@@ -167,6 +182,52 @@ TEST(KeyInput, NamedKeys) {
   };
   for (const Case& c : cases) EXPECT_EQ(decode_key_name(c.name), c.expected) << c.name;
   EXPECT_EQ(decode_key_name("KEY_F(1)").text, std::string("\0;", 2));
+}
+
+// The keys of terminal descriptions, with the library's name and the description's bytes as
+// they stand in ncurses' entries: a name that tells the PC key wins; a name that only says
+// what the key is for is read by its bytes, as the terminal that sends them means them.
+TEST(KeyInput, DescribedKeys) {
+  const CharacterLocale utf8("C.UTF-8");
+  struct Case {
+    const char* description;
+    const char* name;
+    std::string sequence;
+    KeyDecision expected;
+  };
+  const Case cases[] = {
+      {"st-256color ked", "KEY_EOS", "\x1b[1;5F", scan_key(keys::ctrl_end)},
+      {"st-256color kel", "KEY_EOL", "\x1b[1;2F", scan_key(keys::end)},
+      {"st-256color kclr", "KEY_CLEAR", "\x1b[3;5~", scan_key(147)},
+      {"st-256color kil1", "KEY_IL", "\x1b[2;5~", scan_key(146)},
+      {"st-256color kdl1", "KEY_DL", "\x1b[3;2~", scan_key(keys::del)},
+      {"st-256color ka1", "KEY_A1", "\x1b[1~", scan_key(keys::home)},
+      {"rxvt-unicode-256color kel", "KEY_EOL", "\x1b[8^", scan_key(keys::ctrl_end)},
+      {"rxvt-unicode-256color kFND5", "kFND5", "\x1b[1^", scan_key(keys::ctrl_home)},
+      {"rxvt-unicode-256color kc3", "KEY_C3", "\x1bOs", scan_key(keys::page_down)},
+      {"xterm kb1", "kb1", "\x1bOt", scan_key(keys::left)},
+      {"xterm kpDOT", "kpDOT", "\x1bOn", scan_key(keys::del)},
+      {"xterm kpADD", "kpADD", "\x1bOk", key("+")},
+      {"xterm kbeg", "KEY_BEG", "\x1bOE", scan_key(76)},
+      // vt100 and PuTTY give the corners' names to the keypad's 1, 3, 2, 0 and ".": the code
+      // tells the key.
+      {"vt100 ka1", "KEY_A1", "\x1bOq", scan_key(keys::end)},
+      {"putty-256color kc1", "KEY_C1", "\x1bOp", scan_key(keys::insert)},
+      {"putty-256color kc3", "KEY_C3", "\x1bOn", scan_key(keys::del)},
+      {"putty-256color kpDIV", "kpDIV", "\x1bOQ", key("/")},
+      {"putty-256color kpNUM", "kpNUM", "\x1bOP", {}},
+      {"linux kspd", "KEY_SUSPEND", "\x1a", key("\x1a")},
+      {"linux kf1", "KEY_F(1)", "\x1b[[A", scan_key(keys::f1)},
+      {"vt220 khlp", "KEY_HELP", "\x1b[28~", unknown},
+      {"a sequence cut short", "KEY_EOL", "\x1b[1;5", unknown},
+      {"two keys", "KEY_EXIT", "ab", unknown},
+      {"a character cut short", "KEY_EXIT", "\xc3", unknown},
+      {"a character the clock cannot show", "KEY_EXIT", "\xc3\xb8", unknown},
+  };
+  for (const Case& c : cases) {
+    const KeyDecision decided = decode_described_key(c.name, c.sequence);
+    EXPECT_EQ(decided, c.expected) << c.description << ": " << shown({decided});
+  }
 }
 
 // Several keys read at once stay apart, in order; a named key after Escape is Alt with it.

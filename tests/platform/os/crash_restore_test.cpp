@@ -4,6 +4,7 @@
 #include "platform/os/crash_restore.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -81,12 +82,15 @@ struct CrashCase {
   ::_exit(0);
 }
 
-// What the master side of the pseudo-terminal holds to be read.
-std::string pending_output(int master) {
+// What the master side of the pseudo-terminal has received once `wanted` is among it, or
+// after two seconds without it. The kernel hands what the child wrote over to the master side
+// on its own time, so the text may arrive after the child's death has been reported.
+std::string output_until(int master, const std::string& wanted) {
   std::string text;
   char buffer[256];
-  int waiting = 0;
-  while (::ioctl(master, FIONREAD, &waiting) == 0 && waiting > 0) {
+  while (text.find(wanted) == std::string::npos) {
+    pollfd readable{master, POLLIN, 0};
+    if (::poll(&readable, 1, 2000) <= 0) break;
     const ssize_t got = ::read(master, buffer, sizeof buffer);
     if (got <= 0) break;
     text.append(buffer, static_cast<std::size_t>(got));
@@ -118,7 +122,7 @@ TEST(CrashRestore, ModesBackThenDeathByTheCrash) {
     ASSERT_EQ(::waitpid(child, &status, 0), child) << c.what;
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal_number)
         << c.what << ": status " << status;
-    EXPECT_NE(pending_output(master).find("<reset>"), std::string::npos) << c.what;
+    EXPECT_NE(output_until(master, "<reset>").find("<reset>"), std::string::npos) << c.what;
     termios after{};
     ASSERT_EQ(::tcgetattr(slave, &after), 0);
     EXPECT_EQ(after.c_lflag, found.c_lflag) << c.what;

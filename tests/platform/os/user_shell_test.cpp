@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/os/signal_pipe.h"
 #include "platform/terminal.h"
@@ -212,15 +214,18 @@ constexpr int shell_not_started = 3;
 constexpr int ended_by_signal_base = 10;
 
 // Forks a process that stands for the clock: placed by `place` (a group or a session of its
-// own), it runs the shell SHELL names and exits as the constants above say.
-pid_t start_clock_process(const std::function<void()>& place) {
+// own), it runs the shell SHELL names, with the hang-up's grace on `grace_clock` (made in
+// the clock's process), and exits as the constants above say.
+pid_t start_clock_process(const std::function<void()>& place,
+                          const std::function<GraceClock()>& grace_clock = monotonic_grace_clock) {
   const pid_t child = ::fork();
   if (child != 0) return child;
   place();
   Result<std::unique_ptr<SignalPipe>> signals = SignalPipe::open();
   if (!signals) ::_exit(shell_not_started);
   try {
-    const Result<Done> outcome = make_user_shell(*signals.value())->run_interactive_shell();
+    const Result<Done> outcome =
+        make_user_shell(*signals.value(), grace_clock())->run_interactive_shell();
     ::_exit(outcome ? shell_ended : shell_not_started);
   } catch (const ProgramEnding& ending) {
     ::_exit(ended_by_signal_base + ending.signal_number);
@@ -310,10 +315,11 @@ struct SignalledRun {
 
 // Starts a clock with a lingering shell, sends it `signal_number` once the shell runs, and
 // waits up to `seconds` for the clock to end.
-SignalledRun signal_during_shell(const ScratchFolder& scratch, bool ignores_hangup,
-                                 int signal_number, double seconds) {
+SignalledRun signal_during_shell(
+    const ScratchFolder& scratch, bool ignores_hangup, int signal_number, double seconds,
+    const std::function<GraceClock()>& grace_clock = monotonic_grace_clock) {
   ShellSetting setting(lingering_shell(scratch, ignores_hangup));
-  const pid_t clock = start_clock_process([] { ::setpgid(0, 0); });
+  const pid_t clock = start_clock_process([] { ::setpgid(0, 0); }, grace_clock);
   SignalledRun run;
   run.shell = shell_pid(scratch);
   if (run.shell == 0) {
@@ -382,16 +388,57 @@ TEST(UserShell, EndingSignalHangsTheShellUp) {
   }
 }
 
-// A shell that ignores the hangup too is killed after the grace time.
-TEST(UserShell, ShellThatIgnoresTheHangupIsKilled) {
+// One wait of the hang-up's grace on a virtual clock: the deadline it was given and the
+// virtual instant it returned at.
+struct GraceWait {
+  std::int64_t deadline_ns;
+  std::int64_t reached_ns;
+};
+
+constexpr std::int64_t virtual_start_ns = 1000 * nanoseconds_per_second;
+constexpr std::int64_t virtual_step_ns = nanoseconds_per_second / 4;
+
+// A virtual clock for the grace that passes a quarter second at each wait (no later than the
+// deadline), after a short real look at the signals so that a shell's end is still seen; it
+// notes each wait in the file `log`, since it lives in the clock's process.
+GraceClock stepping_clock(const std::string& log) {
+  auto now = std::make_shared<std::int64_t>(virtual_start_ns);
+  auto out = std::make_shared<std::ofstream>(log);
+  return {[now] { return *now; },
+          [now, out](int signal_fd, std::int64_t deadline_ns) {
+            pollfd watched{signal_fd, POLLIN, 0};
+            ::poll(&watched, 1, 10);
+            *now = std::min(deadline_ns, *now + virtual_step_ns);
+            *out << deadline_ns << ' ' << *now << std::endl;
+          }};
+}
+
+std::vector<GraceWait> grace_waits(const std::string& log) {
+  std::ifstream in(log);
+  std::vector<GraceWait> waits;
+  GraceWait wait{};
+  while (in >> wait.deadline_ns >> wait.reached_ns) waits.push_back(wait);
+  return waits;
+}
+
+// A shell that ignores the hangup too is killed once the grace is over on the clock it is
+// measured on, and not before: every wait was for the same deadline, the grace after the
+// hangup, and the last one reached it.
+TEST(UserShell, ShellThatIgnoresTheHangupIsKilledAfterTheGrace) {
   ScratchFolder scratch;
-  const SignalledRun run = signal_during_shell(scratch, true, SIGTERM, 12);
+  const std::string log = scratch.path() + "/grace";
+  const SignalledRun run =
+      signal_during_shell(scratch, true, SIGTERM, 10, [log] { return stepping_clock(log); });
   ASSERT_NE(run.shell, 0) << "the shell did not start";
   ASSERT_TRUE(run.status.has_value()) << "the clock went on";
-  EXPECT_GE(run.took.count(), 1800);  // the grace was given
-  EXPECT_LT(run.took.count(), 10000);
   EXPECT_TRUE(ended_by(run.status, SIGTERM)) << *run.status;
   EXPECT_EQ(::kill(run.shell, 0), -1) << "the shell is still there";
+  const std::vector<GraceWait> waits = grace_waits(log);
+  ASSERT_EQ(waits.size(), static_cast<std::size_t>(hangup_grace_ns / virtual_step_ns));
+  for (const GraceWait& wait : waits) {
+    EXPECT_EQ(wait.deadline_ns, virtual_start_ns + hangup_grace_ns);
+  }
+  EXPECT_EQ(waits.back().reached_ns, virtual_start_ns + hangup_grace_ns);
 }
 
 }  // namespace

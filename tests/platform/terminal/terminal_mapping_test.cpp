@@ -142,7 +142,7 @@ TEST(Cp437Test, Utf8Encoding) {
   EXPECT_EQ(utf8_encode(U'\U0001F600'), "\xF0\x9F\x98\x80");
 }
 
-const KeyDecision refused{KeyDecision::Kind::refused, {}};
+const KeyDecision refused = refused_key();
 const KeyDecision ignored{KeyDecision::Kind::ignored, {}};
 
 // Typed characters: ASCII as itself, the editing controls as the console's codes, letters that

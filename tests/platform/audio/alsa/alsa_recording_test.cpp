@@ -90,13 +90,15 @@ struct Expected {
   std::int64_t ticks;
 };
 
-// Records what `play` sounds through the device into a file and returns its samples.
+// Records what `play` sounds through the device into a file and returns its samples. A stream
+// that never opened leaves the tune on the timer and the file empty: that fails the test.
 template <typename Play>
 std::vector<std::int16_t> record(const char* name, Play play) {
   const std::string path = temporary_path(name);
   {
     ThreadTerminal terminal;
     std::unique_ptr<AudioDriver> driver = open_alsa_driver("file:'" + path + "',raw");
+    EXPECT_NE(driver, nullptr);
     if (!driver) return {};
     KeyBuffer keys;
     TunePlayer player(terminal, *driver, keys);
@@ -107,6 +109,7 @@ std::vector<std::int16_t> record(const char* name, Play play) {
   }  // closing the driver drains the stream into the file
   std::vector<std::int16_t> samples = read_samples(path);
   std::remove(path.c_str());
+  EXPECT_FALSE(samples.empty()) << "nothing was recorded through the ALSA stream";
   return samples;
 }
 
@@ -159,8 +162,8 @@ void expect_elements(const std::vector<std::int16_t>& samples,
 // The quarter chime recorded through the device: every tone starts and ends within a sample of
 // its tick and sounds at the timer's pitch.
 TEST(AlsaRecording, QuarterChimeIsExactInSamples) {
+  if (!alsa_built_in()) GTEST_SKIP() << "built without ALSA";
   const auto samples = record("rodev_quarter", [](TunePlayer& p) { p.play_music(quarter_chime); });
-  if (samples.empty()) GTEST_SKIP() << "skipped: built without ALSA";
   // clang-format off
   expect_elements(samples, {{988, 348}, {0, 49}, {880, 348}, {0, 49}, {784, 348}, {0, 49},
                             {587, 348}, {0, 49}, {0, 399}});
@@ -169,10 +172,10 @@ TEST(AlsaRecording, QuarterChimeIsExactInSamples) {
 
 // The 5 ms tick, the last sound before the device closes, is recorded whole; so is a stroke.
 TEST(AlsaRecording, TickAndStrokeSurviveTheClose) {
+  if (!alsa_built_in()) GTEST_SKIP() << "built without ALSA";
   const auto tick = record("rodev_tick", [](TunePlayer& p) {
     p.sound_tone(tick_tone.frequency_hz, tick_tone.duration);
   });
-  if (tick.empty()) GTEST_SKIP() << "skipped: built without ALSA";
   expect_elements(tick, {{130, 3}});
   const auto stroke = record("rodev_stroke", [](TunePlayer& p) { p.play_music(hour_stroke); });
   expect_elements(stroke, {{523, 31}, {0, 4}, {262, 348}, {0, 49}, {0, 399}});
@@ -181,14 +184,12 @@ TEST(AlsaRecording, TickAndStrokeSurviveTheClose) {
 // A device that does not exist: the tune still plays, silently and on the timer, and nothing at
 // all is printed.
 TEST(AlsaFallback, MissingDevicePlaysSilentlyOnTheTimer) {
+  if (!alsa_built_in()) GTEST_SKIP() << "built without ALSA";
   ::testing::internal::CaptureStderr();
   ThreadTerminal terminal;
   {
     std::unique_ptr<AudioDriver> driver = open_alsa_driver("rodev_no_such_device");
-    if (!driver) {
-      ::testing::internal::GetCapturedStderr();
-      GTEST_SKIP() << "skipped: built without ALSA";
-    }
+    ASSERT_NE(driver, nullptr);
     KeyBuffer keys;
     TunePlayer player(terminal, *driver, keys);
     const std::int64_t start = monotonic_now_ns();

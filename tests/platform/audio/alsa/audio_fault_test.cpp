@@ -144,16 +144,14 @@ void play_through_failure(AudioDriver& driver, ThreadTerminal& terminal,
 // chime then ends on time, a later tune plays on the timer as usual, and stderr stays empty.
 // SIGPIPE keeps its default action, as in the clock: the driver itself must not die of it.
 TEST(AudioFault, DeviceFailingDuringTheChimeKeepsTheTuneOnTime) {
+  if (!alsa_built_in()) GTEST_SKIP() << "built without ALSA";
   TemporaryFifo fifo("vanishing");
   ASSERT_TRUE(fifo.made);
   ::testing::internal::CaptureStderr();
   ThreadTerminal terminal;
   VanishingListener listener(fifo.path, 500);
   std::unique_ptr<AudioDriver> driver = open_alsa_driver(fifo.alsa_device());
-  if (!driver) {
-    ::testing::internal::GetCapturedStderr();
-    GTEST_SKIP() << "skipped: built without ALSA";
-  }
+  ASSERT_NE(driver, nullptr);
   play_through_failure(*driver, terminal, listener);
   driver.reset();  // closing the failed driver must not print either
   EXPECT_EQ(terminal.missed_wakes, 0);
