@@ -82,9 +82,9 @@ ClockEnd run_clock_in(rodev::RealTerminal& terminal, std::unique_ptr<rodev::Syst
                       const std::vector<std::string>& arguments) {
   ClockEnd end;
   terminal.set_beeps(audio_settings.mode != rodev::SoundMode::off);
-  std::unique_ptr<rodev::AudioDriver> audio =
-      rodev::open_audio_driver(audio_settings, {rodev::open_alsa_device, rodev::open_pulse_device},
-                               [&terminal] { terminal.ring_bell_soon(); });
+  std::unique_ptr<rodev::AudioDriver> audio = rodev::open_audio_driver(
+      audio_settings, {rodev::alsa_device_opener(), rodev::open_pulse_device},
+      [&terminal] { terminal.ring_bell_soon(); });
   std::unique_ptr<rodev::CommandProcessor> shell = rodev::make_user_shell(terminal.signal_pipe());
   rodev::RealRandom random;
   rodev::Platform platform{*clock, terminal, *audio, *shell, random};

@@ -24,12 +24,14 @@ bool same_word(std::string_view text, const char* word) {
 }
 
 // The device of one try: ALSA by name when one is named, else the sound server when it
-// answers, else ALSA's default device (a machine with a sound card and no server).
+// answers, else ALSA's default device (a machine with a sound card and no server). A server
+// that took the connection and never answered ends the try: ALSA's default may well be its
+// plugin, which would wait on the same server.
 Result<std::unique_ptr<AudioDevice>> open_device(const DeviceOpeners& devices,
                                                  const std::string& device_name) {
   if (!device_name.empty()) return devices.alsa(device_name);
   Result<std::unique_ptr<AudioDevice>> server = devices.server();
-  if (server) return server;
+  if (server || server.reason() == device_not_answering) return server;
   return devices.alsa("default");
 }
 

@@ -4,8 +4,9 @@
 
 namespace rodev {
 
-FailoverAudioDriver::FailoverAudioDriver(AudioDeviceOpener open, RetryIntervals retry)
-    : open_(std::move(open)), retry_(retry) {}
+FailoverAudioDriver::FailoverAudioDriver(AudioDeviceOpener open, RetryIntervals retry,
+                                         std::function<std::int64_t()> now_ns)
+    : open_(std::move(open)), retry_(retry), now_ns_(std::move(now_ns)) {}
 
 void FailoverAudioDriver::schedule_next_try() {
   next_try_ns_ = last_try_ns_ + (played_ ? retry_.after_failure_ns : retry_.never_played_ns);
@@ -58,7 +59,7 @@ void FailoverAudioDriver::start_on_device(std::int64_t now_ns) {
 void FailoverAudioDriver::player_started() {
   {
     std::lock_guard lock(mutex_);
-    const std::int64_t now = monotonic_now_ns();
+    const std::int64_t now = now_ns_();
     const bool had_device = device_ != nullptr;
     start_on_device(now);
     if (had_device && !device_) start_on_device(now);

@@ -8,10 +8,13 @@
 // at start); a device found dead by a start is replaced within it when its own opening is that
 // long ago. A start is the only time it tries, so an idle clock never touches the device (the
 // first try is at the first start), and the sound comes back by itself with the next tune or
-// tick after a sound server restarts. Nothing is ever printed.
+// tick after a sound server restarts. A device that hangs (an open or a write that the device
+// gives up on after about half a second) counts as failed, under the same intervals. Nothing is
+// ever printed.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -29,7 +32,9 @@ struct RetryIntervals {
 
 class FailoverAudioDriver final : public AudioDriver {
  public:
-  explicit FailoverAudioDriver(AudioDeviceOpener open, RetryIntervals retry = {});
+  // `now_ns` reads the clock the retries are spaced on: the monotonic clock, or a test's own.
+  explicit FailoverAudioDriver(AudioDeviceOpener open, RetryIntervals retry = {},
+                               std::function<std::int64_t()> now_ns = monotonic_now_ns);
   FailoverAudioDriver(const FailoverAudioDriver&) = delete;
   FailoverAudioDriver& operator=(const FailoverAudioDriver&) = delete;
 
@@ -61,6 +66,7 @@ class FailoverAudioDriver final : public AudioDriver {
   mutable std::mutex mutex_;
   AudioDeviceOpener open_;
   RetryIntervals retry_;
+  std::function<std::int64_t()> now_ns_;
   TimerAudioDriver timer_;
   TickedPlayer* player_ = nullptr;
   std::unique_ptr<AudioDevice> device_;  // the device sound goes to; null: the timer alone

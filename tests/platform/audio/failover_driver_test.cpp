@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include "platform/audio/driver_factory.h"
@@ -78,126 +78,205 @@ AudioDeviceOpener scripted_opener(DeviceLog& log) {
   };
 }
 
-// Short intervals, so the test runs in a fraction of a second.
-constexpr RetryIntervals quick{400'000'000, 800'000'000};
+// The clock the fail-over spaces its tries on, moved by the test.
+struct VirtualClock {
+  std::int64_t now_ns = 1'000 * nanoseconds_per_second;
+  void advance_s(double seconds) { now_ns += static_cast<std::int64_t>(seconds * 1e9); }
+  std::function<std::int64_t()> reader() {
+    return [this] { return now_ns; };
+  }
+};
 
-void sleep_ms(int ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+// The fail-over under test, with the default intervals (10 s after a device that played, a
+// minute while none has) on a virtual clock, and a player of a long tone attached.
+struct FailoverFixture {
+  DeviceLog log;
+  VirtualClock clock;
+  FailoverAudioDriver driver{scripted_opener(log), RetryIntervals{}, clock.reader()};
+  CountingPlayer player{1'000'000};
+  FailoverFixture() { driver.attach(player); }
+  ~FailoverFixture() { driver.detach(); }
+  // A start after `seconds` more, the last run stopped first.
+  void start_after(double seconds) {
+    driver.silence();
+    clock.advance_s(seconds);
+    driver.player_started();
+  }
+};
+
+// A missing device is tried at the first start and then only at a start a minute after the
+// last try, however many starts come between or however long no start comes; the first
+// start after it answers goes to it.
+TEST(AudioFailover, MissingDeviceIsTriedAgainOnlyOnAStartAMinuteAfterTheLastTry) {
+  FailoverFixture f;
+  f.log.refuse = true;
+  EXPECT_EQ(f.log.opens, 0) << "a device opened before anything was to play";
+
+  f.driver.player_started();
+  EXPECT_EQ(f.log.opens, 1);
+  EXPECT_FALSE(f.driver.on_device());
+  for (int second = 1; second < 60; ++second) f.start_after(1);  // a tick every second
+  EXPECT_EQ(f.log.opens, 1) << "tried again within the minute";
+
+  f.log.refuse = false;
+  f.start_after(1);
+  EXPECT_EQ(f.log.opens, 2);
+  EXPECT_TRUE(f.driver.on_device());
+  EXPECT_EQ(f.log.starts, 1);
+
+  // An hour without a start opens nothing by itself.
+  FailoverFixture idle;
+  idle.log.refuse = true;
+  idle.driver.player_started();
+  idle.clock.advance_s(3600);
+  idle.driver.elements_queued();
+  idle.driver.silence();
+  EXPECT_EQ(idle.log.opens, 1);
 }
 
-// A missing device is tried at the first start and then only at a start after the longer
-// interval; while it is missing the timer plays, and the first start after it answers goes
-// to it.
-TEST(AudioFailover, MissingDeviceIsTriedAgainOnlyOnAStartAfterTheLongInterval) {
-  DeviceLog log;
-  log.refuse = true;
-  FailoverAudioDriver driver(scripted_opener(log), quick);
-  CountingPlayer player(3);
-  driver.attach(player);
-  EXPECT_EQ(log.opens, 0) << "a device opened before anything was to play";
+// A device that breaks in a run (found when a tune is queued behind) is let go; the next
+// starts stay on the timer until 10 s since its opening have passed, and then a fresh device
+// takes them. The same holds for a device that hangs: it says so as a failure.
+TEST(AudioFailover, BrokenDeviceComesBackAtTheFirstStartTenSecondsAfterItsOpening) {
+  FailoverFixture f;
+  f.driver.player_started();
+  ASSERT_TRUE(f.driver.on_device());
+  EXPECT_EQ(f.log.starts, 1);
 
-  driver.player_started();
-  EXPECT_EQ(log.opens, 1);
-  EXPECT_FALSE(driver.on_device());
-  sleep_ms(20);
-  driver.catch_up();
-  EXPECT_EQ(player.ticks, 3) << "the timer plays while no device does";
-  EXPECT_EQ(log.opens, 1) << "tried again before the interval";
+  f.clock.advance_s(2);
+  f.log.dead_below = 1;
+  f.driver.elements_queued();
+  EXPECT_FALSE(f.driver.on_device());
 
-  sleep_ms(850);  // no start: no try, however long
-  EXPECT_EQ(log.opens, 1);
-  log.refuse = false;
-  CountingPlayer next(3);
-  driver.detach();
-  driver.attach(next);
-  driver.player_started();
-  EXPECT_EQ(log.opens, 2);
-  EXPECT_TRUE(driver.on_device());
-  EXPECT_EQ(log.starts, 1);
-  driver.detach();
-}
+  f.start_after(7.9);  // 9.9 s since the opening
+  EXPECT_EQ(f.log.opens, 1);
+  EXPECT_FALSE(f.driver.on_device());
 
-// The timer keeps every run on time, a device or none: a device that breaks in a run (found
-// when a tune is queued behind) is let go with the run's ticks unchanged; the next starts
-// stay silent until the shorter interval since its opening has passed, and then a fresh
-// device takes them.
-TEST(AudioFailover, BrokenDeviceLeavesTheRunOnTimeAndComesBackAfterTheShortInterval) {
-  DeviceLog log;
-  FailoverAudioDriver driver(scripted_opener(log), quick);
-  CountingPlayer player(200);  // about 343 ms of tone
-  driver.attach(player);
-  const std::int64_t started = monotonic_now_ns();
-  driver.player_started();
-  ASSERT_TRUE(driver.on_device());
-  EXPECT_EQ(log.starts, 1);
-
-  sleep_ms(50);
-  log.dead_below = 1;
-  driver.elements_queued();
-  EXPECT_FALSE(driver.on_device());
-  sleep_ms(50);
-  driver.catch_up();
-  const std::int64_t expected = ns_to_pit(monotonic_now_ns() - started) / player_tick_pit;
-  EXPECT_NEAR(player.ticks, expected, 2) << "the run lost its time with its device";
-
-  // Before the interval: a start plays on the timer, and no device is tried.
-  driver.silence();
-  CountingPlayer second(2);
-  driver.detach();
-  driver.attach(second);
-  driver.player_started();
-  EXPECT_EQ(log.opens, 1);
-  sleep_ms(10);
-  driver.catch_up();
-  EXPECT_EQ(second.ticks, 2);
-
-  sleep_ms(300);  // over 400 ms since the opening
-  CountingPlayer third(2);
-  driver.detach();
-  driver.attach(third);
-  driver.player_started();
-  EXPECT_EQ(log.opens, 2);
-  EXPECT_TRUE(driver.on_device());
-  EXPECT_EQ(log.starts, 2);
-  driver.detach();
+  f.start_after(0.2);
+  EXPECT_EQ(f.log.opens, 2);
+  EXPECT_TRUE(f.driver.on_device());
+  EXPECT_EQ(f.log.starts, 2);
 }
 
 // A device that finds at a start that it has failed (a sound server that went away while the
-// clock was quiet): the timer keeps the run on time, and a fresh device takes the same start
-// when the dead one was opened long enough ago, else a later one.
+// clock was quiet): a fresh device takes the same start when the dead one was opened 10 s or
+// more ago, else a start once that time has passed.
 TEST(AudioFailover, DeviceFoundDeadAtAStartIsReplacedAtOnceWhenItsOpeningIsLongAgo) {
+  FailoverFixture f;
+  f.driver.player_started();
+  ASSERT_EQ(f.log.opens, 1);
+  EXPECT_EQ(f.log.starts, 1);
+
+  f.log.dead_below = 1;  // gone at once: found at the next start, too soon to retry
+  f.start_after(1);
+  EXPECT_EQ(f.log.opens, 1);
+  EXPECT_FALSE(f.driver.on_device());
+
+  f.start_after(9);  // 10 s since the last opening, and the server is back
+  EXPECT_EQ(f.log.opens, 2);
+  EXPECT_EQ(f.log.starts, 2);
+  EXPECT_TRUE(f.driver.on_device());
+
+  f.clock.advance_s(30);
+  f.log.dead_below = 2;  // gone again and back, found long after the opening: replaced at once
+  f.start_after(0);
+  EXPECT_EQ(f.log.opens, 3);
+  EXPECT_EQ(f.log.starts, 3) << "the start that found the dead device was lost";
+  EXPECT_TRUE(f.driver.on_device());
+}
+
+// The timer keeps every run on time, a device or none: a run whose device breaks, one that
+// finds its device dead at the start, and one with no device at all each get their ticks as
+// the time passes. The timer's ticks fall in real time, so this test waits for real, briefly.
+TEST(AudioFailover, TheTimerKeepsTheRunOnTimeWhateverTheDeviceDoes) {
+  const auto wait_ms = [](int ms) {
+    const std::int64_t until = monotonic_now_ns() + ms * 1'000'000LL;
+    sleep_until_monotonic(until);
+  };
+  const auto expected_ticks = [](std::int64_t since_ns) {
+    return ns_to_pit(monotonic_now_ns() - since_ns) / player_tick_pit;
+  };
+
+  FailoverFixture f;
+  const std::int64_t started = monotonic_now_ns();
+  f.driver.player_started();
+  ASSERT_TRUE(f.driver.on_device());
+  wait_ms(30);
+  f.log.dead_below = 1;
+  f.driver.elements_queued();
+  ASSERT_FALSE(f.driver.on_device());
+  wait_ms(30);
+  f.driver.catch_up();
+  EXPECT_NEAR(f.player.ticks, expected_ticks(started), 3)
+      << "the run lost its time with its device";
+
+  // Found dead at the start, too soon for a fresh one: the timer alone plays it.
+  FailoverFixture dead;
+  dead.driver.player_started();
+  dead.log.dead_below = 1;
+  dead.driver.silence();
+  const std::int64_t restarted = monotonic_now_ns();
+  dead.driver.player_started();
+  ASSERT_FALSE(dead.driver.on_device());
+  wait_ms(30);
+  dead.driver.catch_up();
+  EXPECT_NEAR(dead.player.ticks, expected_ticks(restarted), 3) << "the timer did not keep the run";
+
+  // No device at all: a short tone is played out on the timer.
   DeviceLog log;
-  FailoverAudioDriver driver(scripted_opener(log), quick);
-  CountingPlayer player(1000);
-  driver.attach(player);
-  driver.player_started();
-  ASSERT_EQ(log.opens, 1);
-  EXPECT_EQ(log.starts, 1);
-  driver.silence();
+  log.refuse = true;
+  FailoverAudioDriver none(scripted_opener(log));
+  CountingPlayer tone(3);
+  none.attach(tone);
+  none.player_started();
+  wait_ms(20);
+  none.catch_up();
+  EXPECT_EQ(tone.ticks, 3) << "the timer plays while no device does";
+  none.detach();
+}
 
-  log.dead_below = 1;  // the server goes away at once: found at the next start, too soon to retry
-  driver.player_started();
-  EXPECT_EQ(log.opens, 1);
-  EXPECT_FALSE(driver.on_device());
-  sleep_ms(20);
-  driver.catch_up();
-  EXPECT_GT(player.ticks, 5) << "the timer did not keep the run going";
-  driver.silence();
-
-  sleep_ms(450);  // past the interval since the last opening, and the server is back
-  driver.player_started();
-  EXPECT_EQ(log.opens, 2);
-  EXPECT_EQ(log.starts, 2);
-  EXPECT_TRUE(driver.on_device());
-
-  sleep_ms(450);
-  log.dead_below = 2;  // gone again and back, found long after the opening: replaced at once
-  driver.silence();
-  driver.player_started();
-  EXPECT_EQ(log.opens, 3);
-  EXPECT_EQ(log.starts, 3) << "the start that found the dead device was lost";
-  EXPECT_TRUE(driver.on_device());
-  driver.detach();
+// Which devices one try asks for: ALSA by name when a name is set; else the sound server,
+// and ALSA's default only when no server is there at all. A server that took the connection
+// and never answered ends the try, since ALSA's default may be its plugin; the try counts as
+// failed, under the same intervals.
+TEST(AudioDeviceChoice, TheFallBackToAlsaNeverFollowsAServerThatDoesNotAnswer) {
+  struct Case {
+    const char* what;
+    std::string device_name;
+    const char* server_reason;  // null: the server answers
+    std::vector<std::string> asked;
+    bool on_device;
+  };
+  const std::string hang(device_not_answering);
+  const Case cases[] = {
+      {"named device", "hw:1", nullptr, {"alsa hw:1"}, true},
+      {"server answers", "", nullptr, {"server"}, true},
+      {"no server", "", "no sound server answers", {"server", "alsa default"}, true},
+      {"server hangs", "", hang.c_str(), {"server"}, false},
+  };
+  for (const Case& c : cases) {
+    DeviceLog log;
+    std::vector<std::string> asked;
+    const DeviceOpeners devices{
+        [&](const std::string& name) -> Result<std::unique_ptr<AudioDevice>> {
+          asked.push_back("alsa " + name);
+          return std::unique_ptr<AudioDevice>(std::make_unique<ScriptedDevice>(log, 0));
+        },
+        [&]() -> Result<std::unique_ptr<AudioDevice>> {
+          asked.push_back("server");
+          if (c.server_reason != nullptr) return Failure{c.server_reason};
+          return std::unique_ptr<AudioDevice>(std::make_unique<ScriptedDevice>(log, 0));
+        }};
+    std::unique_ptr<AudioDriver> driver =
+        open_audio_driver(AudioSettings{SoundMode::on, c.device_name}, devices, [] {});
+    CountingPlayer player(1'000'000);
+    driver->attach(player);
+    driver->player_started();
+    driver->silence();
+    driver->detach();
+    EXPECT_EQ(asked, c.asked) << c.what;
+    EXPECT_EQ(log.starts, c.on_device ? 1 : 0) << c.what;
+  }
 }
 
 // Each value of RODEV_EZAVU_SOUND, and the device name beside it.

@@ -10,6 +10,10 @@ Result<std::unique_ptr<AudioDevice>> open_alsa_device(const std::string&) {
   return Failure{"built without ALSA"};
 }
 
+AlsaDeviceOpener alsa_device_opener() {
+  return open_alsa_device;
+}
+
 std::unique_ptr<AudioDriver> open_alsa_driver(const std::string&) {
   return nullptr;
 }

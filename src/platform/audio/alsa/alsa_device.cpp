@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <cstdarg>
@@ -125,13 +124,171 @@ void block_broken_pipe_signal() {
   ::pthread_sigmask(SIG_BLOCK, &broken_pipe, nullptr);
 }
 
+// How long a call into ALSA may take before the device counts as hung: an open through a
+// plugin to a sound server is a few round trips, a write waits at most for one period to
+// leave the 100 ms buffer.
+constexpr std::int64_t alsa_answer_ns = 500'000'000;
+// How long letting the device go waits for its writer to end the stream: a period of silence
+// and the drain of a 100 ms buffer. The clock's ending waits this long at most, so a stream
+// on a server that stopped answering (its flush or drain never returns) keeps Escape prompt.
+constexpr std::int64_t alsa_close_ns = 250'000'000;
+
+// Waits on `fd` for at most `timeout_ns` (a relative wait: see sleep_until_work), then
+// empties it.
+void wait_on(int fd, std::int64_t timeout_ns) {
+  pollfd wake{fd, POLLIN, 0};
+  const int timeout_ms = timeout_ns < 0 ? -1 : static_cast<int>((timeout_ns + 999'999) / 1'000'000);
+  if (::poll(&wake, 1, timeout_ms) > 0) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = ::read(fd, &count, sizeof count);
+  }
+}
+
+void post(int fd) {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t put = ::write(fd, &one, sizeof one);
+}
+
+// What the program's thread and the writer thread share. The writer holds it too, so that a
+// writer left behind in a hung ALSA call finds it still there when the call returns.
+struct Writer {
+  explicit Writer(std::string name) : device_name(std::move(name)) {}
+
+  const std::string device_name;
+  std::mutex mutex;
+  std::optional<OpenStream> stream;
+  std::vector<std::int16_t> pending;  // mono samples not yet written
+  std::int64_t last_sound_ns = 0;     // when samples were last handed over
+  std::int64_t in_alsa_since_ns = 0;  // when the writer went into the ALSA call it is in; 0: none
+  bool open_asked = false;
+  bool open_failed = false;
+  bool flush_requested = false;
+  bool failed = false;
+  bool closing = false;  // the writer lets the stream go: an open waits for it
+  bool stopping = false;
+  bool finished = false;  // the thread has let the stream go and is about to return
+  OwnedFd wake_fd{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};    // to the writer
+  OwnedFd answer_fd{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};  // to the program's thread
+
+  // With the lock held: whether the writer has been inside one ALSA call too long.
+  bool hung(std::int64_t now_ns) const {
+    return in_alsa_since_ns != 0 && now_ns - in_alsa_since_ns > alsa_answer_ns;
+  }
+};
+
+// Runs `call` (a call into ALSA) with the lock released, marked as the call the writer is in.
+template <typename Call>
+auto in_alsa(Writer& writer, std::unique_lock<std::mutex>& lock, Call call) {
+  writer.in_alsa_since_ns = monotonic_now_ns();
+  lock.unlock();
+  auto result = call();
+  lock.lock();
+  writer.in_alsa_since_ns = 0;
+  return result;
+}
+
+// Writes what is pending, a period at a time, until none is or a flush comes.
+void write_pending(Writer& writer, std::unique_lock<std::mutex>& lock) {
+  std::vector<std::int16_t> frames;
+  while (!writer.pending.empty() && !writer.flush_requested && !writer.stopping) {
+    const OpenStream stream = *writer.stream;
+    std::vector<std::int16_t>& pending = writer.pending;
+    const std::size_t count = std::min<std::size_t>(pending.size(), stream.period_frames);
+    frames.resize(count * stream.channels);
+    // Several channels carry the same wave.
+    for (std::size_t i = 0; i < count; ++i) {
+      for (unsigned c = 0; c < stream.channels; ++c) frames[i * stream.channels + c] = pending[i];
+    }
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(count));
+    const bool written = in_alsa(
+        writer, lock, [&] { return write_all(stream.pcm, frames.data(), count, stream.channels); });
+    if (!written) {
+      writer.failed = true;
+      writer.pending.clear();
+      return;
+    }
+  }
+}
+
+// Lets the stream go, its sound played out; a period of silence goes last, so the stream
+// never ends on a sounding sample.
+void close_stream(Writer& writer, std::unique_lock<std::mutex>& lock) {
+  const OpenStream stream = *writer.stream;
+  const bool drain = !writer.failed;
+  writer.closing = true;
+  in_alsa(writer, lock, [&] {
+    if (drain) {
+      const std::vector<std::int16_t> silence(stream.period_frames * stream.channels, 0);
+      write_all(stream.pcm, silence.data(), stream.period_frames, stream.channels);
+      snd_pcm_drain(stream.pcm);
+    }
+    return snd_pcm_close(stream.pcm);
+  });
+  writer.stream.reset();
+  writer.closing = false;
+}
+
+// Sleeps on the wake-up descriptor, with a relative timeout while a stream is open so that
+// an idle stream is let go: an absolute deadline would not survive a shifted clock (as under
+// faketime), which the monotonic clock may be too.
+void sleep_until_work(Writer& writer, std::unique_lock<std::mutex>& lock) {
+  while (!writer.stopping && !writer.flush_requested && !writer.open_asked &&
+         !(writer.stream && !writer.pending.empty())) {
+    const bool idle_stream = writer.stream.has_value();
+    lock.unlock();
+    const std::int64_t slept_from = monotonic_now_ns();
+    wait_on(writer.wake_fd.get(), idle_stream ? nanoseconds_per_second : -1);
+    const bool timed_out = monotonic_now_ns() - slept_from >= nanoseconds_per_second;
+    lock.lock();
+    if (idle_stream && timed_out) return;  // time to look at the idle stream
+  }
+}
+
+// Every call into ALSA happens here, never on the program's thread: ALSA's configuration
+// hooks and its pulse plugin talk to a sound server, and wait as long as it does not answer.
+void run_writer(const std::shared_ptr<Writer>& shared) {
+  block_broken_pipe_signal();
+  Writer& writer = *shared;
+  std::unique_lock lock(writer.mutex);
+  for (;;) {
+    sleep_until_work(writer, lock);
+    if (writer.open_asked && !writer.stream && !writer.stopping) {
+      writer.stream = in_alsa(writer, lock, [&] { return open_stream(writer.device_name); });
+      writer.open_asked = false;
+      writer.open_failed = !writer.stream;
+      // Its first sound is about to come: it is not idle yet.
+      writer.last_sound_ns = monotonic_now_ns();
+      post(writer.answer_fd.get());
+    }
+    if (writer.flush_requested) {
+      writer.flush_requested = false;
+      if (writer.stream && !writer.failed) {
+        const OpenStream stream = *writer.stream;
+        in_alsa(writer, lock, [&] {
+          snd_pcm_drop(stream.pcm);
+          return snd_pcm_prepare(stream.pcm);
+        });
+      }
+    }
+    if (writer.stream && !writer.failed) write_pending(writer, lock);
+    const bool idle =
+        writer.pending.empty() && monotonic_now_ns() - writer.last_sound_ns > idle_before_close_ns;
+    if (writer.stream && (writer.stopping || writer.failed || idle)) close_stream(writer, lock);
+    if (writer.stopping) break;
+  }
+  writer.finished = true;
+  post(writer.answer_fd.get());
+}
+
 // The ALSA device as a placing device: the program's thread places the sound of what is
 // queued (SoundPlacer) into a buffer here, and the writer thread hands it to the stream a
 // period at a time; the stream runs dry between sounds, so each one starts as it is written.
+// The program's thread waits on the writer only for a bounded time: a writer that does not
+// answer in time makes the device fail, and is left behind when the device goes.
 class AlsaAudioDevice final : public AudioDevice, private PlacedOutput {
  public:
-  explicit AlsaAudioDevice(std::string device_name)
-      : device_name_(std::move(device_name)), thread_([this] { run(); }) {}
+  explicit AlsaAudioDevice(std::shared_ptr<Writer> writer)
+      : writer_(std::move(writer)), thread_([writer = writer_] { run_writer(writer); }) {}
   ~AlsaAudioDevice() override;
   AlsaAudioDevice(const AlsaAudioDevice&) = delete;
   AlsaAudioDevice& operator=(const AlsaAudioDevice&) = delete;
@@ -147,66 +304,86 @@ class AlsaAudioDevice final : public AudioDevice, private PlacedOutput {
   void silence() override {
     if (player_ != nullptr && placer_) placer_->silence(*player_, monotonic_now_ns());
   }
-  bool has_failed() const override { return failed_; }
+  bool has_failed() const override;
   bool played() const override { return played_; }
 
  private:
   bool write(const std::int16_t* samples, std::size_t count) override;
   void flush() override;
 
-  // Opens the stream when none is open (on the program's thread, without blocking); false
+  // Has the writer open the stream when none is open, waiting for it a bounded time; false
   // when the device has failed.
   bool ensure_open();
-  void run();
-  // Returns when there is something to do, or a second has passed with a stream open.
-  void sleep_until_work(std::unique_lock<std::mutex>& lock);
-  // Wakes the writer thread.
-  void notify();
-  // Writes what is pending, a period at a time, until none is or a flush comes.
-  void write_pending(std::unique_lock<std::mutex>& lock);
-  // Lets the stream go, its sound played out.
-  void close_stream(std::unique_lock<std::mutex>& lock);
+  // Waits, the lock held between looks, until `done` holds or the monotonic `deadline_ns`
+  // passes; whether it holds.
+  template <typename Done>
+  bool wait_for_writer(std::unique_lock<std::mutex>& lock, std::int64_t deadline_ns, Done done);
 
-  std::string device_name_;
+  std::shared_ptr<Writer> writer_;
   TickedPlayer* player_ = nullptr;
   std::optional<SoundPlacer> placer_;  // at the stream's rate, from its first opening
   unsigned placer_rate_ = 0;
-  std::atomic<bool> failed_ = false;
+  bool failed_ = false;  // seen by the program's thread: takes no more sound
   bool played_ = false;
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::optional<OpenStream> stream_;
-  std::vector<std::int16_t> pending_;  // mono samples not yet written
-  std::int64_t last_sound_ns_ = 0;     // when samples were last handed over
-  bool flush_requested_ = false;
-  bool closing_ = false;
-  bool stopping_ = false;
-  OwnedFd wake_fd_{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
   std::thread thread_;
 };
 
-AlsaAudioDevice::~AlsaAudioDevice() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+template <typename Done>
+bool AlsaAudioDevice::wait_for_writer(std::unique_lock<std::mutex>& lock, std::int64_t deadline_ns,
+                                      Done done) {
+  for (;;) {
+    if (done()) return true;
+    const std::int64_t left = deadline_ns - monotonic_now_ns();
+    if (left <= 0) return false;
+    lock.unlock();
+    wait_on(writer_->answer_fd.get(), left);
+    lock.lock();
   }
-  notify();
-  thread_.join();
+}
+
+// A writer that ends its stream in time is joined; one stuck in ALSA is left to return from
+// it by itself, whenever that is, and then ends without touching this device.
+AlsaAudioDevice::~AlsaAudioDevice() {
+  std::unique_lock lock(writer_->mutex);
+  writer_->stopping = true;
+  post(writer_->wake_fd.get());
+  const std::int64_t now = monotonic_now_ns();
+  const std::int64_t deadline = writer_->hung(now) ? now : now + alsa_close_ns;
+  const bool ended = wait_for_writer(lock, deadline, [this] { return writer_->finished; });
+  lock.unlock();
+  if (ended) {
+    thread_.join();
+  } else {
+    thread_.detach();
+  }
+}
+
+bool AlsaAudioDevice::has_failed() const {
+  if (failed_) return true;
+  std::lock_guard lock(writer_->mutex);
+  return writer_->failed || writer_->hung(monotonic_now_ns());
 }
 
 bool AlsaAudioDevice::ensure_open() {
   if (failed_) return false;
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !closing_; });
-  if (stream_) return true;
-  stream_ = open_stream(device_name_);
-  if (!stream_) {
+  std::unique_lock lock(writer_->mutex);
+  if (writer_->failed || writer_->hung(monotonic_now_ns())) {
     failed_ = true;
     return false;
   }
-  if (!placer_ || placer_rate_ != stream_->rate) {
-    placer_rate_ = stream_->rate;
+  if (writer_->stream && !writer_->closing) return true;
+  writer_->open_asked = true;
+  writer_->open_failed = false;
+  post(writer_->wake_fd.get());
+  const bool answered = wait_for_writer(lock, monotonic_now_ns() + alsa_answer_ns, [this] {
+    return (writer_->stream && !writer_->closing) || writer_->open_failed;
+  });
+  if (!answered || !writer_->stream) {
+    failed_ = true;
+    return false;
+  }
+  if (!placer_ || placer_rate_ != writer_->stream->rate) {
+    placer_rate_ = writer_->stream->rate;
     lock.unlock();
     placer_.emplace(static_cast<PlacedOutput&>(*this), placer_rate_);
   }
@@ -216,107 +393,22 @@ bool AlsaAudioDevice::ensure_open() {
 bool AlsaAudioDevice::write(const std::int16_t* samples, std::size_t count) {
   if (failed_) return false;
   {
-    std::lock_guard lock(mutex_);
-    pending_.insert(pending_.end(), samples, samples + count);
-    last_sound_ns_ = monotonic_now_ns();
+    std::lock_guard lock(writer_->mutex);
+    writer_->pending.insert(writer_->pending.end(), samples, samples + count);
+    writer_->last_sound_ns = monotonic_now_ns();
     played_ = true;
   }
-  notify();
+  post(writer_->wake_fd.get());
   return true;
 }
 
 void AlsaAudioDevice::flush() {
   {
-    std::lock_guard lock(mutex_);
-    pending_.clear();
-    flush_requested_ = true;
+    std::lock_guard lock(writer_->mutex);
+    writer_->pending.clear();
+    writer_->flush_requested = true;
   }
-  notify();
-}
-
-void AlsaAudioDevice::write_pending(std::unique_lock<std::mutex>& lock) {
-  std::vector<std::int16_t> frames;
-  while (!pending_.empty() && !flush_requested_ && !stopping_) {
-    const OpenStream stream = *stream_;
-    const std::size_t count = std::min<std::size_t>(pending_.size(), stream.period_frames);
-    frames.resize(count * stream.channels);
-    // Several channels carry the same wave.
-    for (std::size_t i = 0; i < count; ++i) {
-      for (unsigned c = 0; c < stream.channels; ++c) frames[i * stream.channels + c] = pending_[i];
-    }
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(count));
-    lock.unlock();
-    const bool written = write_all(stream.pcm, frames.data(), count, stream.channels);
-    lock.lock();
-    if (!written) {
-      failed_ = true;
-      pending_.clear();
-      return;
-    }
-  }
-}
-
-// A period of silence goes last, so the stream never ends on a sounding sample.
-void AlsaAudioDevice::close_stream(std::unique_lock<std::mutex>& lock) {
-  closing_ = true;
-  const OpenStream stream = *stream_;
-  const bool drain = !failed_;
-  lock.unlock();
-  if (drain) {
-    const std::vector<std::int16_t> silence(stream.period_frames * stream.channels, 0);
-    write_all(stream.pcm, silence.data(), stream.period_frames, stream.channels);
-    snd_pcm_drain(stream.pcm);
-  }
-  snd_pcm_close(stream.pcm);
-  lock.lock();
-  stream_.reset();
-  closing_ = false;
-  changed_.notify_all();
-}
-
-// Sleeps on the wake-up descriptor, with a relative timeout while a stream is open so that
-// an idle stream is let go: an absolute deadline would not survive a shifted clock (as under
-// faketime), which the monotonic clock may be too.
-void AlsaAudioDevice::sleep_until_work(std::unique_lock<std::mutex>& lock) {
-  while (!stopping_ && !flush_requested_ && !(stream_ && !pending_.empty())) {
-    const bool idle_stream = stream_.has_value();
-    lock.unlock();
-    pollfd wake{wake_fd_.get(), POLLIN, 0};
-    const int ready = ::poll(&wake, 1, idle_stream ? 1000 : -1);
-    std::uint64_t count = 0;
-    if (ready > 0) [[maybe_unused]]
-      const ssize_t got = ::read(wake_fd_.get(), &count, sizeof count);
-    lock.lock();
-    if (ready == 0) return;  // a second without work: time to look at the idle stream
-  }
-}
-
-void AlsaAudioDevice::notify() {
-  const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t put = ::write(wake_fd_.get(), &one, sizeof one);
-}
-
-void AlsaAudioDevice::run() {
-  block_broken_pipe_signal();
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    sleep_until_work(lock);
-    if (flush_requested_) {
-      flush_requested_ = false;
-      if (stream_ && !failed_) {
-        const OpenStream stream = *stream_;
-        lock.unlock();
-        snd_pcm_drop(stream.pcm);
-        snd_pcm_prepare(stream.pcm);
-        lock.lock();
-      }
-    }
-    if (stream_ && !failed_) write_pending(lock);
-    const bool idle =
-        pending_.empty() && monotonic_now_ns() - last_sound_ns_ > idle_before_close_ns;
-    if (stream_ && (stopping_ || failed_ || idle)) close_stream(lock);
-    if (stopping_) return;
-  }
+  post(writer_->wake_fd.get());
 }
 
 }  // namespace
@@ -326,14 +418,27 @@ void quiet_alsa_errors() {
   std::call_once(once, [] { snd_lib_error_set_handler(drop_alsa_message); });
 }
 
+AlsaDeviceOpener alsa_device_opener() {
+  auto last = std::make_shared<std::weak_ptr<Writer>>();
+  return [last](const std::string& device_name) -> Result<std::unique_ptr<AudioDevice>> {
+    if (const std::shared_ptr<Writer> before = last->lock()) {
+      std::lock_guard lock(before->mutex);
+      if (!before->finished) return Failure{std::string(device_not_answering)};
+    }
+    quiet_alsa_errors();
+    auto writer = std::make_shared<Writer>(device_name);
+    *last = writer;
+    return std::unique_ptr<AudioDevice>(std::make_unique<AlsaAudioDevice>(std::move(writer)));
+  };
+}
+
 Result<std::unique_ptr<AudioDevice>> open_alsa_device(const std::string& device_name) {
-  quiet_alsa_errors();
-  return std::unique_ptr<AudioDevice>(std::make_unique<AlsaAudioDevice>(device_name));
+  return alsa_device_opener()(device_name);
 }
 
 std::unique_ptr<AudioDriver> open_alsa_driver(const std::string& device_name) {
   return std::make_unique<FailoverAudioDriver>(
-      [device_name] { return open_alsa_device(device_name); });
+      [device_name, open = alsa_device_opener()] { return open(device_name); });
 }
 
 bool alsa_built_in() {

@@ -6,11 +6,15 @@
 // written, and a stop drops what the stream still holds. The stream is opened at the first
 // sound, kept open while sound keeps coming (the tick of every second), and closed, after
 // draining, once it has been silent for a few seconds, so an idle clock holds no device;
-// meanwhile the thread sleeps. A stream that cannot be opened, or fails for good, makes the
-// device say it has failed (audio_device.h). ALSA never prints: its error handler is replaced
+// meanwhile the thread sleeps. Only that thread calls into ALSA, and the program's thread
+// waits for it a bounded time (half a second): a stream that cannot be opened, fails for
+// good, or hangs in ALSA (its pulse plugin on a server that never answers) makes the device
+// say it has failed (audio_device.h), and a writer stuck in ALSA is left behind when the
+// device goes. ALSA never prints: its error handler is replaced
 // before the first call.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,7 +25,13 @@ namespace rodev {
 // The sample rate asked of the device (it may give another, which is then used).
 inline constexpr unsigned alsa_requested_rate = 48000;
 
-// The ALSA device `device_name`; the stream itself opens at the first start.
+// Opens ALSA devices by name, one at a time: while the writer of the last one it opened is
+// still stuck in a call into ALSA (a sound server that never answers), it opens none and says
+// `device_not_answering`, so a hung server costs one thread, however often the clock tries.
+using AlsaDeviceOpener = std::function<Result<std::unique_ptr<AudioDevice>>(const std::string&)>;
+AlsaDeviceOpener alsa_device_opener();
+
+// The ALSA device `device_name`, from an opener of its own; the stream opens at the first start.
 Result<std::unique_ptr<AudioDevice>> open_alsa_device(const std::string& device_name);
 
 // The ALSA device `device_name` behind the fail-over to the timer (failover_driver.h), or

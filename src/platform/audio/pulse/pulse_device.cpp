@@ -425,10 +425,12 @@ Result<std::unique_ptr<AudioDevice>> open_pulse_device() {
   // Never start a server: only one that already answers is used.
   bool connected = lib.context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0;
   const std::int64_t give_up = monotonic_now_ns() + answer_timeout_ns;
+  bool answered = true;
   while (connected) {
     const pa_context_state_t state = lib.context_get_state(context);
     if (state == PA_CONTEXT_READY) break;
     const std::int64_t left = give_up - monotonic_now_ns();
+    answered = left > 0 || !PA_CONTEXT_IS_GOOD(state);
     if (!PA_CONTEXT_IS_GOOD(state) || left <= 0 ||
         lib.mainloop_prepare(loop, static_cast<int>(left / 1000)) < 0 ||
         lib.mainloop_poll(loop) < 0 || lib.mainloop_dispatch(loop) < 0) {
@@ -439,6 +441,7 @@ Result<std::unique_ptr<AudioDevice>> open_pulse_device() {
     lib.context_disconnect(context);
     lib.context_unref(context);
     lib.mainloop_free(loop);
+    if (!answered) return Failure{std::string(device_not_answering)};
     return Failure{"no sound server answers"};
   }
   return std::unique_ptr<AudioDevice>(std::make_unique<PulseAudioDevice>(lib, loop, context));

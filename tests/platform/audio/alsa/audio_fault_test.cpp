@@ -18,6 +18,7 @@
 #include "platform/time_units.h"
 #include "sound/chimes.h"
 #include "sound/tune_player.h"
+#include "temporary_fifo.h"
 #include "thread_terminal.h"
 
 namespace rodev::testing {
@@ -86,17 +87,6 @@ class VanishingListener {
   std::thread thread_;
 };
 
-// A FIFO under the test's temporary folder, removed at the end.
-struct Fifo {
-  Fifo() : path(::testing::TempDir() + "rodev_vanishing_" + std::to_string(::getpid()) + ".fifo") {
-    std::remove(path.c_str());
-    made = ::mkfifo(path.c_str(), 0600) == 0;
-  }
-  ~Fifo() { std::remove(path.c_str()); }
-  std::string path;
-  bool made;
-};
-
 // Waits (polling, as a test may) until the player has stopped by itself, for at most `limit_ms`.
 bool wait_until_idle(const TunePlayer& player, int limit_ms) {
   for (int i = 0; i < limit_ms && player.counters().running; ++i) {
@@ -155,12 +145,12 @@ void play_through_failure(AudioDriver& driver, ThreadTerminal& terminal,
 // SIGPIPE keeps its default action, as in the clock: the driver itself must not die of it.
 TEST(AudioFault, DeviceFailingDuringTheChimeKeepsTheTuneOnTime) {
   if (!alsa_built_in()) GTEST_SKIP() << "built without ALSA";
-  Fifo fifo;
+  TemporaryFifo fifo("vanishing");
   ASSERT_TRUE(fifo.made);
   ::testing::internal::CaptureStderr();
   ThreadTerminal terminal;
   VanishingListener listener(fifo.path, 500);
-  std::unique_ptr<AudioDriver> driver = open_alsa_driver("file:'" + fifo.path + "',raw");
+  std::unique_ptr<AudioDriver> driver = open_alsa_driver(fifo.alsa_device());
   ASSERT_NE(driver, nullptr);
   play_through_failure(*driver, terminal, listener);
   driver.reset();  // closing the failed driver must not print either
