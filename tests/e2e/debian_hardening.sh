@@ -7,6 +7,9 @@
 # Usage: bash debian_hardening.sh /path/to/build/rodev-ezavu
 set -euo pipefail
 source "$(dirname "$0")/lib/release.sh"
+# A whole build of its own: at the lowest priority, so that the tests beside it that time what
+# they hear and see keep the processor they need.
+renice -n 19 -p $$ >/dev/null
 
 [ $# -eq 1 ] || fail "usage: debian_hardening.sh /path/to/build/rodev-ezavu"
 build_dir=$(dirname "$(realpath "$1")")

@@ -13,6 +13,9 @@
 # Skipped (77) without git, tmux or man, or when the source is no git work tree (a tarball).
 # Usage: bash readme_commands.sh /path/to/build/rodev-ezavu
 source "$(dirname "$0")/lib/harness.sh" "$@"
+# A whole build of its own: at the lowest priority, so that the tests beside it that time what
+# they hear and see keep the processor they need.
+renice -n 19 -p $$ >/dev/null
 
 for tool in git man; do
   command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }

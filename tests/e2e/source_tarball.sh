@@ -10,6 +10,9 @@
 # Usage: bash source_tarball.sh /path/to/build/rodev-ezavu
 set -euo pipefail
 source "$(dirname "$0")/lib/release.sh"
+# A whole build of its own: at the lowest priority, so that the tests beside it that time what
+# they hear and see keep the processor they need.
+renice -n 19 -p $$ >/dev/null
 
 [ $# -eq 1 ] || fail "usage: source_tarball.sh /path/to/build/rodev-ezavu"
 build_dir=$(dirname "$(realpath "$1")")
