@@ -52,7 +52,12 @@ finish() {
 start_clock() {
   local width=$1 height=$2 term=$3 prelude=${4:-}
   shift 4 2> /dev/null || shift $#
+  # A server on its way out could still take the new session's commands and drop them: the
+  # next one starts once the last is gone.
+  local old_server
+  old_server=$(tmux_ display-message -p '#{pid}' 2> /dev/null || true)
   tmux_ kill-server 2> /dev/null
+  [[ -n $old_server ]] && wait_for_exit "$old_server" 5
   end_runners
   rm -f "$work"/pid "$work"/status "$work"/stty_before "$work"/stty_after "$work"/stderr \
     "$work"/death
@@ -73,7 +78,7 @@ RUNNER
   tmux_ start-server \; set-option -g status off \; set-option -s escape-time 10 \; \
     new-session -d -x "$width" -y "$height" \
     "env RODEV_E2E_WORK='$work' bash --norc --noprofile $work/runner.sh" "${log_pane[@]}"
-  wait_for_file "$work/pid" 5 || fail "the clock did not start"
+  wait_for_file "$work/pid" 10 || fail "the clock did not start"
 }
 
 clock_pid() { cat "$work/pid"; }
