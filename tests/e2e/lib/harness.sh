@@ -52,12 +52,7 @@ finish() {
 start_clock() {
   local width=$1 height=$2 term=$3 prelude=${4:-}
   shift 4 2> /dev/null || shift $#
-  # A server on its way out could still take the new session's commands and drop them: the
-  # next one starts once the last is gone.
-  local old_server
-  old_server=$(tmux_ display-message -p '#{pid}' 2> /dev/null || true)
   tmux_ kill-server 2> /dev/null
-  [[ -n $old_server ]] && wait_for_exit "$old_server" 5
   end_runners
   rm -f "$work"/pid "$work"/status "$work"/stty_before "$work"/stty_after "$work"/stderr \
     "$work"/death
