@@ -23,15 +23,29 @@ echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODEV_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 
+# The sanitizer tree and the fuzzers are built while the tests below run, most of whose time
+# is spent waiting on real time; at the lowest priority, so that the tests that time what they
+# see and hear keep the processor they need.
+# Optimised, with its debug information and its assertions: the long simulated runs take a
+# quarter of the time they take unoptimised under the sanitizers.
+later_builds=$(mktemp -d)
+(
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DRODEV_SANITIZE=ON >/dev/null &&
+    nice -n 19 cmake --build build-asan -j"$jobs"
+) >"$later_builds/asan.log" 2>&1 &
+asan_build=$!
+fuzz_build=
+if [ -x fuzz/run_fuzzers.sh ]; then
+  FUZZ_JOBS=$jobs nice -n 19 fuzz/run_fuzzers.sh --build-only >"$later_builds/fuzz.log" 2>&1 &
+  fuzz_build=$!
+fi
+
 echo "== tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-# Optimised, with its debug information and its assertions: the long simulated runs take a
-# quarter of the time they take unoptimised under the sanitizers.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
-  -DRODEV_SANITIZE=ON >/dev/null
-cmake --build build-asan -j"$jobs"
+wait "$asan_build" || { cat "$later_builds/asan.log"; exit 1; }
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
 
@@ -66,8 +80,10 @@ if compgen -G "$sanitizer_logs/[au]*san.*" >/dev/null; then
 fi
 rm -rf "$sanitizer_logs"
 
-if [ -x fuzz/run_fuzzers.sh ]; then
+if [ -n "$fuzz_build" ]; then
   echo "== fuzzing"
+  wait "$fuzz_build" || { cat "$later_builds/fuzz.log"; exit 1; }
   fuzz/run_fuzzers.sh
 fi
+rm -rf "$later_builds"
 echo "== all tests passed"

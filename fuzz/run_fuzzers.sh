@@ -2,7 +2,8 @@
 # Builds the fuzzers with clang and runs them side by side, each for FUZZ_SECONDS (default 45)
 # from its committed seed corpus plus a work corpus kept in build-fuzz/. Any crash, sanitizer
 # report, leak or slow input fails the run; the log and the input that did it are left in
-# build-fuzz/fuzz-logs/ and build-fuzz/fuzz-crashes/<name>/.
+# build-fuzz/fuzz-logs/ and build-fuzz/fuzz-crashes/<name>/. With --build-only it builds them and
+# stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-45}
@@ -10,6 +11,8 @@ build=build-fuzz
 CXX=clang++ CC=clang cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODEV_FUZZ=ON \
   -DRODEV_TESTS=OFF >/dev/null
 cmake --build "$build" -j"${FUZZ_JOBS:-8}" --target fuzzers >/dev/null
+# --build-only: the fuzzers made ready for a later run, which then only runs them.
+[ "${1:-}" = --build-only ] && exit 0
 
 mkdir -p "$build/fuzz-logs"
 declare -A runs
