@@ -42,7 +42,9 @@ if [ -x fuzz/run_fuzzers.sh ]; then
 fi
 
 echo "== tests"
-ctest --test-dir build --output-on-failure -j"$jobs"
+# The real-terminal scripts spend most of their time waiting on real time, each on its own
+# socket and folder: on a machine of few cores more of them run side by side than it has cores.
+ctest --test-dir build --output-on-failure -j"$((jobs < 8 ? 8 : jobs))"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 wait "$asan_build" || { cat "$later_builds/asan.log"; exit 1; }
