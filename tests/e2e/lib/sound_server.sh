@@ -51,6 +51,8 @@ sound_server_pulseaudio_script() {
   return 0
 }
 
+# As a desktop's own configuration does, the server's data thread takes a realtime priority
+# where it may (module-rt): without it, a busy test machine cuts gaps into what it plays.
 sound_server_pipewire_conf() {
   local address="\"unix:$XDG_RUNTIME_DIR/pulse/native\""
   [[ -n $tcp_port ]] && address="$address \"tcp:127.0.0.1:$tcp_port\""
@@ -67,6 +69,8 @@ context.spa-libs = {
   support.* = support/libspa-support
 }
 context.modules = [
+  { name = libpipewire-module-rt
+    args = { nice.level = -11 rt.prio = 88 } flags = [ ifexists nofail ] }
   { name = libpipewire-module-protocol-native }
   { name = libpipewire-module-profiler }
   { name = libpipewire-module-spa-node-factory }
