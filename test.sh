@@ -25,20 +25,26 @@ cmake --build build -j"$jobs"
 
 # The sanitizer tree and the fuzzers are built while the tests below run, most of whose time
 # is spent waiting on real time; at the lowest priority, so that the tests that time what they
-# see and hear keep the processor they need.
+# see and hear keep the processor they need. On a machine of few cores there is no processor
+# to spare: there the builds wait for the tests, and the tests that build the project again
+# inside them are not starved.
+later_builds=$(mktemp -d)
 # Optimised, with its debug information and its assertions: the long simulated runs take a
 # quarter of the time they take unoptimised under the sanitizers.
-later_builds=$(mktemp -d)
-(
+build_asan() {
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DRODEV_SANITIZE=ON >/dev/null &&
     nice -n 19 cmake --build build-asan -j"$jobs"
-) >"$later_builds/asan.log" 2>&1 &
-asan_build=$!
+}
+asan_build=
 fuzz_build=
-if [ -x fuzz/run_fuzzers.sh ]; then
-  FUZZ_JOBS=$jobs nice -n 19 fuzz/run_fuzzers.sh --build-only >"$later_builds/fuzz.log" 2>&1 &
-  fuzz_build=$!
+if ((jobs >= 8)); then
+  build_asan >"$later_builds/asan.log" 2>&1 &
+  asan_build=$!
+  if [ -x fuzz/run_fuzzers.sh ]; then
+    FUZZ_JOBS=$jobs nice -n 19 fuzz/run_fuzzers.sh --build-only >"$later_builds/fuzz.log" 2>&1 &
+    fuzz_build=$!
+  fi
 fi
 
 echo "== tests"
@@ -47,7 +53,11 @@ echo "== tests"
 ctest --test-dir build --output-on-failure -j"$((jobs < 8 ? 8 : jobs))"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-wait "$asan_build" || { cat "$later_builds/asan.log"; exit 1; }
+if [ -n "$asan_build" ]; then
+  wait "$asan_build" || { cat "$later_builds/asan.log"; exit 1; }
+else
+  build_asan
+fi
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
 
@@ -82,9 +92,11 @@ if compgen -G "$sanitizer_logs/[au]*san.*" >/dev/null; then
 fi
 rm -rf "$sanitizer_logs"
 
-if [ -n "$fuzz_build" ]; then
+if [ -x fuzz/run_fuzzers.sh ]; then
   echo "== fuzzing"
-  wait "$fuzz_build" || { cat "$later_builds/fuzz.log"; exit 1; }
+  if [ -n "$fuzz_build" ]; then
+    wait "$fuzz_build" || { cat "$later_builds/fuzz.log"; exit 1; }
+  fi
   fuzz/run_fuzzers.sh
 fi
 rm -rf "$later_builds"
