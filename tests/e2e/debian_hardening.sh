@@ -14,9 +14,7 @@ renice -n 19 -p $$ >/dev/null
 [ $# -eq 1 ] || fail "usage: debian_hardening.sh /path/to/build/rodev-ezavu"
 build_dir=$(dirname "$(realpath "$1")")
 [ -f "$build_dir/CMakeCache.txt" ] || fail "no CMakeCache.txt beside $1"
-for tool in lintian dpkg-buildflags; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool not found"; exit 77; }
-done
+need_tools lintian dpkg-buildflags
 source_dir=$(cache_value "$build_dir" CMAKE_HOME_DIRECTORY)
 
 work=$(mktemp -d)

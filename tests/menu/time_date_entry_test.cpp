@@ -28,6 +28,19 @@ struct EntryCase {
   std::string date_after;
 };
 
+// Command 3 with the time and date typed; a refused entry is followed by the recovery screen
+// and quitting from the menu.
+std::vector<Exchange> entry_script(const std::string& time_typed, const std::string& date_typed,
+                                   Outcome outcome) {
+  std::vector<Exchange> script = {at_menu("3\r"), at_time_prompt(time_typed + "\r")};
+  if (outcome != Outcome::time_refused) script.push_back(at_date_prompt(date_typed + "\r"));
+  if (outcome != Outcome::accepted) {
+    script.push_back(at_recovery());
+    script.push_back(at_menu("5\r"));
+  }
+  return script;
+}
+
 void PrintTo(const EntryCase& c, std::ostream* out) {
   *out << "time \"" << c.time_typed << "\", date \"" << c.date_typed << "\"";
 }
@@ -39,14 +52,8 @@ TEST_P(TimeDateEntryTest, SetsTheClockOrRecovers) {
   const EntryCase& c = GetParam();
   MenuSession session;
   session.program().almanac.declination_text = "Moon on Equator";
-  std::vector<Exchange> script = {at_menu("3\r"), at_time_prompt(c.time_typed + "\r")};
   const bool accepted = c.outcome == Outcome::accepted;
-  if (c.outcome != Outcome::time_refused) script.push_back(at_date_prompt(c.date_typed + "\r"));
-  if (!accepted) {
-    script.push_back(at_recovery());
-    script.push_back(at_menu("5\r"));
-  }
-  const auto step = session.run(script);
+  const auto step = session.run(entry_script(c.time_typed, c.date_typed, c.outcome));
   EXPECT_EQ(step, accepted ? CycleStep::new_almanac : CycleStep::quit);
   const ClockReading now = session.clock_now();
   // A few seconds pass while typing and in the pause; the minute and hour stay.
@@ -114,14 +121,9 @@ TEST(TimeDateEntryOutOfRange, TimeWaitsForTheDate) {
     SCOPED_TRACE(std::to_string(c.year) + ": time \"" + c.time_typed + "\", date \"" +
                  c.date_typed + "\"");
     MenuSession session(c.year, 1, 1);
-    std::vector<Exchange> script = {at_menu("3\r"), at_time_prompt(c.time_typed + "\r")};
     const bool accepted = c.outcome == Outcome::accepted;
-    if (c.outcome != Outcome::time_refused) script.push_back(at_date_prompt(c.date_typed + "\r"));
-    if (!accepted) {
-      script.push_back(at_recovery());
-      script.push_back(at_menu("5\r"));
-    }
-    EXPECT_EQ(session.run(script), accepted ? CycleStep::new_almanac : CycleStep::quit);
+    EXPECT_EQ(session.run(entry_script(c.time_typed, c.date_typed, c.outcome)),
+              accepted ? CycleStep::new_almanac : CycleStep::quit);
     const ClockReading now = session.clock_now();
     EXPECT_EQ(now.time_text.substr(0, 6), c.time_after.substr(0, 6)) << now.time_text;
     EXPECT_EQ(now.date_text, c.date_after);
