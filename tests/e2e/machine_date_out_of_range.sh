@@ -5,18 +5,22 @@
 # March 1st is day 60.
 source "$(dirname "$0")/lib/harness.sh" "$@"
 
-command -v faketime > /dev/null || { echo "faketime is needed"; exit 1; }
+faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -1)
+[[ -n $faketime_library ]] || skip "libfaketime is not installed"
 menu_regex='Would you like to:'
 time_prompt='Enter new time \(hh:mm:ss\): \?'
 date_prompt='Enter new date \(mm/dd/yy\): \?'
 
 # start_at 'YYYY-MM-DD hh:mm:ss': the clock with the machine's clock reading that (UTC), given
-# to libfaketime as an offset from now (one word, for the runner's job_host).
+# to libfaketime as an offset from now. The library is preloaded rather than run through the
+# faketime command, whose semaphore is named after its process number and outlives it when the
+# pane is killed: once process numbers wrap, a later run with the same number cannot start.
 start_at() {
   local offset=$(($(date -u -d "$1" +%s) - $(date +%s)))
   ((offset >= 0)) && offset="+$offset"
   start_clock 80 25 tmux-256color \
-    "export RODEV_EZAVU_CLOCK=private TZ=UTC; job_host='faketime -m --exclude-monotonic -f $offset'" NC NT
+    "export RODEV_EZAVU_CLOCK=private TZ=UTC LD_PRELOAD=$faketime_library FAKETIME=$offset \
+DONT_FAKE_MONOTONIC=1" NC NT
   wait_for_text "$face_regex" 8 || fail "$1: no clock face: $(screen_text | head -5)"
 }
 
