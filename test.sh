@@ -8,7 +8,7 @@ jobs=$(nproc)
 scripts/install_packages.sh cmake g++ make pkg-config clang libclang-rt-dev libncurses-dev \
   libasound2-dev libpulse-dev libasound2-plugins alsa-utils libgtest-dev libgmock-dev \
   tmux python3 tzdata pulseaudio pulseaudio-utils pipewire pipewire-bin wireplumber procps groff-base man-db dpkg-dev file faketime \
-  lintian git clang-format-14 xvfb xterm xdotool ncurses-term kitty-terminfo strace
+  lintian git clang-format-14 xvfb xterm xdotool ncurses-term kitty-terminfo strace ccache
 # The sound tests run on both servers; PipeWire's ALSA and audio packages would remove
 # PulseAudio, so they are never installed (the list above is installed without recommends).
 for server in pulseaudio pipewire; do
@@ -18,6 +18,16 @@ done
 
 echo "== format"
 scripts/format.sh --check
+
+# Some tests build these sources again, as a user or a packager would: the unpacked tarball,
+# README's build by hand. They compile what the build below compiles, so one compiler cache
+# serves them all, made empty for each run: the build with -Werror fills it before any build
+# without, so a result kept without the flag is never a warning let through. Each build folder
+# lies at the same depth under its sources, so that paths made relative match.
+compiler_cache=$(mktemp -d)
+trap 'rm -rf "$compiler_cache"' EXIT
+export CCACHE_DIR=$compiler_cache CCACHE_BASEDIR=/ CCACHE_NOHASHDIR=1 CCACHE_IGNOREOPTIONS=-Werror \
+  CCACHE_SLOPPINESS=include_file_ctime,include_file_mtime CMAKE_CXX_COMPILER_LAUNCHER=ccache
 
 echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODEV_WERROR=ON >/dev/null
@@ -29,12 +39,14 @@ cmake --build build -j"$jobs"
 # to spare: there the builds wait for the tests, and the tests that build the project again
 # inside them are not starved.
 later_builds=$(mktemp -d)
-# Optimised, with its debug information and its assertions: the long simulated runs take a
-# quarter of the time they take unoptimised under the sanitizers.
+# The clock optimised, with its debug information and its assertions: the long simulated runs
+# take a quarter of the time they take unoptimised under the sanitizers. The test bodies at
+# -Og, which halves the tree's compile time and leaves the simulated month as fast. Nothing
+# else compiles with these flags: no compiler cache.
 build_asan() {
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DRODEV_SANITIZE=ON >/dev/null &&
-    nice -n 19 cmake --build build-asan -j"$jobs"
+  env -u CMAKE_CXX_COMPILER_LAUNCHER cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DRODEV_TEST_CXX_FLAGS=-Og -DRODEV_SANITIZE=ON \
+    >/dev/null && nice -n 19 cmake --build build-asan -j"$jobs"
 }
 asan_build=
 fuzz_build=
@@ -42,7 +54,7 @@ if ((jobs >= 8)); then
   build_asan >"$later_builds/asan.log" 2>&1 &
   asan_build=$!
   if [ -x fuzz/run_fuzzers.sh ]; then
-    FUZZ_JOBS=$jobs nice -n 19 fuzz/run_fuzzers.sh --build-only >"$later_builds/fuzz.log" 2>&1 &
+    FUZZ_JOBS=$jobs nice -n 19 env -u CMAKE_CXX_COMPILER_LAUNCHER fuzz/run_fuzzers.sh --build-only >"$later_builds/fuzz.log" 2>&1 &
     fuzz_build=$!
   fi
 fi
@@ -97,7 +109,7 @@ if [ -x fuzz/run_fuzzers.sh ]; then
   if [ -n "$fuzz_build" ]; then
     wait "$fuzz_build" || { cat "$later_builds/fuzz.log"; exit 1; }
   fi
-  fuzz/run_fuzzers.sh
+  env -u CMAKE_CXX_COMPILER_LAUNCHER fuzz/run_fuzzers.sh
 fi
 rm -rf "$later_builds"
 echo "== all tests passed"

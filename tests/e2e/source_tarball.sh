@@ -4,8 +4,8 @@
 # under one folder NAME-VERSION/ with files 644 and scripts and folders 755, comes out byte
 # for byte the same when made again, and, unpacked into an empty folder, configures, builds
 # and runs its ctest without a failure: what cannot run there (the tests that need a git work
-# tree, say) must say so as skipped. The build there is Release
-# without sanitizers, on every core, to keep the test short. Skipped (77) where the source is
+# tree, say) must say so as skipped. The build there is README's (RelWithDebInfo), without
+# sanitizers, on every core, to keep the test short. Skipped (77) where the source is
 # no git work tree, as in the unpacked tarball itself.
 # Usage: bash source_tarball.sh /path/to/build/rodev-ezavu
 set -euo pipefail
@@ -70,7 +70,7 @@ cmp -s "$work/scripts" "$work/packed_scripts" ||
 mkdir "$work/unpacked"
 tar -xzf "$tarball" -C "$work/unpacked"
 tree="$work/unpacked/$folder"
-cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log" 2>&1 ||
+cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log" >&2; fail "the unpacked tarball does not configure"; }
 cmake --build "$tree/build" -j"$(nproc)" >"$work/build.log" 2>&1 ||
   { tail -n 60 "$work/build.log" >&2; fail "the unpacked tarball does not build"; }
