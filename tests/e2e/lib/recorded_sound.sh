@@ -114,7 +114,9 @@ sys.exit(0 if full > 0 and 0.018 <= low / full <= 0.040 else 1)' &&
   kill -STOP "${sound_server_pids[@]}"
   sleep 6
   kill -CONT "${sound_server_pids[@]}"
-  sleep 4
+  # About 4 ticks before the freeze and 6 after it: 8 leaves room for a slow start on a busy
+  # machine, and for the first tick after the wake, which may come too late to be played.
+  sleep 6
   recorded_quit
   recorded_stop
   python3 "$harness_dir/recorded_tones.py" "$work/frozen.raw" | awk '$3 < 15 { print $1 }' |
