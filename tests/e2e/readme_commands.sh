@@ -26,6 +26,9 @@ top=$(git -C "$source_dir" rev-parse --show-toplevel 2> /dev/null || true)
   { echo "skipped: $source_dir is not the top of a git work tree"; exit 77; }
 
 clone=$work/clone
+# A compiler cache shared with the build of the sources being tested takes paths relative to
+# the tree they lie in.
+[[ -n ${CCACHE_BASEDIR:-} ]] && export CCACHE_BASEDIR=$clone
 git clone -q "$source_dir" "$clone" || { echo "FAIL: git clone of $source_dir"; exit 1; }
 readme=$clone/README.md
 export RODEV_EZAVU_CLOCK=private RODEV_EZAVU_SOUND=off

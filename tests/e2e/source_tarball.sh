@@ -70,6 +70,9 @@ cmp -s "$work/scripts" "$work/packed_scripts" ||
 mkdir "$work/unpacked"
 tar -xzf "$tarball" -C "$work/unpacked"
 tree="$work/unpacked/$folder"
+# A compiler cache shared with the build of the sources being tested takes paths relative to
+# the tree they lie in.
+[ -n "${CCACHE_BASEDIR:-}" ] && export CCACHE_BASEDIR=$tree
 cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log" >&2; fail "the unpacked tarball does not configure"; }
 cmake --build "$tree/build" -j"$(nproc)" >"$work/build.log" 2>&1 ||
