@@ -20,14 +20,16 @@ echo "== format"
 scripts/format.sh --check
 
 # Some tests build these sources again, as a user or a packager would: the unpacked tarball,
-# README's build by hand. They compile what the build below compiles, so one compiler cache
-# serves them all, made empty for each run: the build with -Werror fills it before any build
-# without, so a result kept without the flag is never a warning let through. Paths are taken
-# relative to the tree being built (the tests that build another tree say so), where each build
-# folder lies at the same depth.
+# README's build by hand, the Debian package from each. They compile what the builds before
+# them compiled, so one compiler cache serves them all, made empty for each run: the build with
+# -Werror fills it before any build without, so a result kept without the flag is never a
+# warning let through. A package's build maps its own tree's path away, which changes the flag
+# and not the result. Paths are taken relative to the tree being built (the tests that build
+# another tree say so), where each build folder lies at the same depth.
 compiler_cache=$(mktemp -d)
 trap 'rm -rf "$compiler_cache"' EXIT
-export CCACHE_DIR=$compiler_cache CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_IGNOREOPTIONS=-Werror \
+export CCACHE_DIR=$compiler_cache CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 \
+  CCACHE_IGNOREOPTIONS="-Werror -ffile-prefix-map=*" \
   CCACHE_SLOPPINESS=include_file_ctime,include_file_mtime CMAKE_CXX_COMPILER_LAUNCHER=ccache
 
 echo "== build"

@@ -18,10 +18,14 @@ need_tools lintian dpkg-buildflags
 source_dir=$(cache_value "$build_dir" CMAKE_HOME_DIRECTORY)
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The package's build folder lies in the binary's, as deep under the sources as every other
+# build of them, so that a compiler cache shared with those finds what it compiled.
+package_build=$build_dir/debian-hardening
+rm -rf "$package_build"
+trap 'rm -rf "$work" "$package_build"' EXIT
 # The package's paths are its own business: nothing of the environment's flags but what
 # dpkg-buildflags folds in.
-env -u CPPFLAGS -u CXXFLAGS -u LDFLAGS "$source_dir/packaging/make_deb.sh" "$work/build" \
+env -u CPPFLAGS -u CXXFLAGS -u LDFLAGS "$source_dir/packaging/make_deb.sh" "$package_build" \
   >"$work/make_deb.out" 2>&1 || { cat "$work/make_deb.out" >&2; fail "make_deb.sh failed"; }
 package=$(tail -n1 "$work/make_deb.out")
 [ -f "$package" ] || fail "make_deb.sh printed no package path: $(tail -n3 "$work/make_deb.out")"
