@@ -38,9 +38,8 @@ cmake --build build -j"$jobs"
 
 # The sanitizer tree and the fuzzers are built while the tests below run, most of whose time
 # is spent waiting on real time; at the lowest priority, so that the tests that time what they
-# see and hear keep the processor they need. On a machine of few cores there is no processor
-# to spare: there the builds wait for the tests, and the tests that build the project again
-# inside them are not starved.
+# see and hear keep the processor they need. The tests that build the project again inside
+# them find most of it in the compiler cache, so even on two cores they are not starved.
 later_builds=$(mktemp -d)
 # The clock optimised, with its debug information and its assertions: the long simulated runs
 # take a quarter of the time they take unoptimised under the sanitizers. The test bodies at
@@ -51,15 +50,13 @@ build_asan() {
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DRODEV_TEST_CXX_FLAGS=-Og -DRODEV_SANITIZE=ON \
     >/dev/null && nice -n 19 cmake --build build-asan -j"$jobs"
 }
-asan_build=
+build_asan >"$later_builds/asan.log" 2>&1 &
+asan_build=$!
 fuzz_build=
-if ((jobs >= 8)); then
-  build_asan >"$later_builds/asan.log" 2>&1 &
-  asan_build=$!
-  if [ -x fuzz/run_fuzzers.sh ]; then
-    FUZZ_JOBS=$jobs nice -n 19 env -u CMAKE_CXX_COMPILER_LAUNCHER fuzz/run_fuzzers.sh --build-only >"$later_builds/fuzz.log" 2>&1 &
-    fuzz_build=$!
-  fi
+if [ -x fuzz/run_fuzzers.sh ]; then
+  FUZZ_JOBS=$jobs nice -n 19 env -u CMAKE_CXX_COMPILER_LAUNCHER fuzz/run_fuzzers.sh --build-only \
+    >"$later_builds/fuzz.log" 2>&1 &
+  fuzz_build=$!
 fi
 
 echo "== tests"
@@ -68,11 +65,7 @@ echo "== tests"
 ctest --test-dir build --output-on-failure -j"$((jobs < 8 ? 8 : jobs))"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-if [ -n "$asan_build" ]; then
-  wait "$asan_build" || { cat "$later_builds/asan.log"; exit 1; }
-else
-  build_asan
-fi
+wait "$asan_build" || { cat "$later_builds/asan.log"; exit 1; }
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
 
