@@ -27,7 +27,8 @@ scripts/format.sh --check
 # and not the result. Paths are taken relative to the tree being built (the tests that build
 # another tree say so), where each build folder lies at the same depth.
 compiler_cache=$(mktemp -d)
-trap 'rm -rf "$compiler_cache"' EXIT
+# A failing step leaves nothing of the later builds or the fuzzers running behind it.
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$compiler_cache"' EXIT
 export CCACHE_DIR=$compiler_cache CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 \
   CCACHE_IGNOREOPTIONS="-Werror -ffile-prefix-map=*" \
   CCACHE_SLOPPINESS=include_file_ctime,include_file_mtime CMAKE_CXX_COMPILER_LAUNCHER=ccache
@@ -63,6 +64,15 @@ echo "== tests"
 # The real-terminal scripts spend most of their time waiting on real time, each on its own
 # socket and folder: on a machine of few cores more of them run side by side than it has cores.
 ctest --test-dir build --output-on-failure -j"$((jobs < 8 ? 8 : jobs))"
+
+# The fuzzers run for a set time whatever processor they get: at the lowest priority beside
+# the sanitizer tree's tests, which time what they hear, and its terminal scripts.
+fuzz_run=
+if [ -n "$fuzz_build" ]; then
+  wait "$fuzz_build" || { cat "$later_builds/fuzz.log"; exit 1; }
+  nice -n 19 env -u CMAKE_CXX_COMPILER_LAUNCHER fuzz/run_fuzzers.sh >"$later_builds/fuzz_run.log" 2>&1 &
+  fuzz_run=$!
+fi
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 wait "$asan_build" || { cat "$later_builds/asan.log"; exit 1; }
@@ -100,12 +110,12 @@ if compgen -G "$sanitizer_logs/[au]*san.*" >/dev/null; then
 fi
 rm -rf "$sanitizer_logs"
 
-if [ -x fuzz/run_fuzzers.sh ]; then
+if [ -n "$fuzz_run" ]; then
   echo "== fuzzing"
-  if [ -n "$fuzz_build" ]; then
-    wait "$fuzz_build" || { cat "$later_builds/fuzz.log"; exit 1; }
-  fi
-  env -u CMAKE_CXX_COMPILER_LAUNCHER fuzz/run_fuzzers.sh
+  status=0
+  wait "$fuzz_run" || status=$?
+  cat "$later_builds/fuzz_run.log"
+  ((status == 0)) || exit 1
 fi
 rm -rf "$later_builds"
 echo "== all tests passed"
