@@ -38,10 +38,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODEV_WERROR=ON >/dev/nu
 cmake --build build -j"$jobs"
 
 # The sanitizer tree and the fuzzers are built while the tests below run, most of whose time
-# is spent waiting on real time; at the lowest priority, so that the tests that time what they
-# see and hear keep the processor they need. The tests that build the project again inside
-# them find most of it in the compiler cache, so even on two cores they are not starved.
+# is spent waiting on real time; on the processor they leave idle (or at the lowest priority
+# where that policy cannot be had), so that the tests that time what they see and hear keep
+# what they need. The tests that build the project again inside them find most of it in the
+# compiler cache, so even on two cores they are not starved.
 later_builds=$(mktemp -d)
+if chrt -i 0 true 2>/dev/null; then idle=(chrt -i 0); else idle=(nice -n 19); fi
 # The clock optimised, with its debug information and its assertions: the long simulated runs
 # take a quarter of the time they take unoptimised under the sanitizers. The test bodies at
 # -Og, which halves the tree's compile time and leaves the simulated month as fast. Nothing
@@ -49,13 +51,13 @@ later_builds=$(mktemp -d)
 build_asan() {
   env -u CMAKE_CXX_COMPILER_LAUNCHER cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DRODEV_TEST_CXX_FLAGS=-Og -DRODEV_SANITIZE=ON \
-    >/dev/null && nice -n 19 cmake --build build-asan -j"$jobs"
+    >/dev/null && "${idle[@]}" cmake --build build-asan -j"$jobs"
 }
 build_asan >"$later_builds/asan.log" 2>&1 &
 asan_build=$!
 fuzz_build=
 if [ -x fuzz/run_fuzzers.sh ]; then
-  FUZZ_JOBS=$jobs nice -n 19 env -u CMAKE_CXX_COMPILER_LAUNCHER fuzz/run_fuzzers.sh --build-only \
+  FUZZ_JOBS=$jobs "${idle[@]}" env -u CMAKE_CXX_COMPILER_LAUNCHER fuzz/run_fuzzers.sh --build-only \
     >"$later_builds/fuzz.log" 2>&1 &
   fuzz_build=$!
 fi
@@ -66,7 +68,8 @@ echo "== tests"
 ctest --test-dir build --output-on-failure -j"$((jobs < 8 ? 8 : jobs))"
 
 # The fuzzers run for a set time whatever processor they get: at the lowest priority beside
-# the sanitizer tree's tests, which time what they hear, and its terminal scripts.
+# the sanitizer tree's tests, which time what they hear, and its terminal scripts. Not on idle
+# processor only: an input held up for its whole time limit would count as a slow one.
 fuzz_run=
 if [ -n "$fuzz_build" ]; then
   wait "$fuzz_build" || { cat "$later_builds/fuzz.log"; exit 1; }

@@ -10,9 +10,6 @@
 # Usage: bash source_tarball.sh /path/to/build/rodev-ezavu
 set -euo pipefail
 source "$(dirname "$0")/lib/release.sh"
-# A whole build of its own: at the lowest priority, so that the tests beside it that time what
-# they hear and see keep the processor they need.
-renice -n 19 -p $$ >/dev/null
 
 [ $# -eq 1 ] || fail "usage: source_tarball.sh /path/to/build/rodev-ezavu"
 build_dir=$(dirname "$(realpath "$1")")
@@ -75,7 +72,10 @@ tree="$work/unpacked/$folder"
 [ -n "${CCACHE_BASEDIR:-}" ] && export CCACHE_BASEDIR=$tree
 cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log" >&2; fail "the unpacked tarball does not configure"; }
-cmake --build "$tree/build" -j"$(nproc)" >"$work/build.log" 2>&1 ||
+# A whole build of its own: on idle processor, so that the tests beside it that time what they
+# hear and see keep what they need. Its own tests then run as they would anywhere: some of
+# them time what they hear too.
+idle_run cmake --build "$tree/build" -j"$(nproc)" >"$work/build.log" 2>&1 ||
   { tail -n 60 "$work/build.log" >&2; fail "the unpacked tarball does not build"; }
 # Its unit, device and backend tests, and of the real-binary scripts those whose outcome depends
 # on where the sources lie (the release label): the others run the same binary the same way

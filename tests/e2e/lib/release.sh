@@ -20,6 +20,14 @@ need_tools() {
   done
 }
 
+# Runs a command on the processor the other tests leave idle, or at the lowest priority where
+# that policy cannot be had: idle_run COMMAND...
+if chrt -i 0 true 2>/dev/null; then
+  idle_run() { chrt -i 0 "$@"; }
+else
+  idle_run() { nice -n 19 "$@"; }
+fi
+
 # Prints the value of a CMake cache entry: cache_value BUILD_DIR NAME
 cache_value() {
   sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
