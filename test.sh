@@ -28,7 +28,7 @@ scripts/format.sh --check
 # another tree say so), where each build folder lies at the same depth.
 compiler_cache=$(mktemp -d)
 # A failing step leaves nothing of the later builds or the fuzzers running behind it.
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$compiler_cache"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$compiler_cache"' EXIT
 export CCACHE_DIR=$compiler_cache CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 \
   CCACHE_IGNOREOPTIONS="-Werror -ffile-prefix-map=*" \
   CCACHE_SLOPPINESS=include_file_ctime,include_file_mtime CMAKE_CXX_COMPILER_LAUNCHER=ccache
