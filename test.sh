@@ -67,18 +67,19 @@ echo "== tests"
 # socket and folder: on a machine of few cores more of them run side by side than it has cores.
 ctest --test-dir build --output-on-failure -j"$((jobs < 8 ? 8 : jobs))"
 
-# The fuzzers run for a set time whatever processor they get: at the lowest priority beside
-# the sanitizer tree's tests, which time what they hear, and its terminal scripts. Not on idle
-# processor only: an input held up for its whole time limit would count as a slow one.
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+wait "$asan_build" || { cat "$later_builds/asan.log"; exit 1; }
+# The fuzzers run for a set time whatever processor they get: once the sanitizer tree is built
+# (they would take the processor its build waits for), at the lowest priority beside its tests,
+# which time what they hear, and its terminal scripts. Not on idle processor only: an input
+# held up for its whole time limit would count as a slow one.
 fuzz_run=
 if [ -n "$fuzz_build" ]; then
   wait "$fuzz_build" || { cat "$later_builds/fuzz.log"; exit 1; }
-  nice -n 19 env -u CMAKE_CXX_COMPILER_LAUNCHER fuzz/run_fuzzers.sh >"$later_builds/fuzz_run.log" 2>&1 &
+  nice -n 19 env -u CMAKE_CXX_COMPILER_LAUNCHER fuzz/run_fuzzers.sh \
+    >"$later_builds/fuzz_run.log" 2>&1 &
   fuzz_run=$!
 fi
-
-echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-wait "$asan_build" || { cat "$later_builds/asan.log"; exit 1; }
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
 
