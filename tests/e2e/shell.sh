@@ -31,7 +31,9 @@ tmux_ send-keys 'sleep 30; echo after-$((1+1))' Enter
 sleep 0.3
 tmux_ send-keys C-c
 tmux_ send-keys 'echo still-$((2+2))' Enter
-wait_for_text '^still-4' 5 && pass "Ctrl+C in the shell leaves the clock running" || fail "Ctrl+C: $(screen_text)"
+# Typed before the shell's new prompt (a busy machine), the line runs after it and its output
+# follows the prompt: only the output, never the typed line, reads still-4.
+wait_for_text 'still-4' 5 && pass "Ctrl+C in the shell leaves the clock running" || fail "Ctrl+C: $(screen_text)"
 kill -0 "$(clock_pid)" 2> /dev/null && pass "clock alive after Ctrl+C in the shell" || fail "the clock died"
 
 # exit brings back the face, drawn anew.
