@@ -57,23 +57,6 @@ expect_only_the_face() {
 }
 
 # The time the face shows now.
-face_time() { screen_text | grep -oE -- "$face_regex" | head -1; }
-
-# expect_seconds_advance WHAT: the face's time changes, and again.
-expect_seconds_advance() {
-  local what=$1 first second third
-  first=$(face_time)
-  sleep 1.1
-  second=$(face_time)
-  sleep 1.1
-  third=$(face_time)
-  if [[ -n $first && $first != "$second" && $second != "$third" ]]; then
-    pass "$what: the seconds advance ($first, $second, $third)"
-  else
-    fail "$what: the face stands still ($first, $second, $third)"
-  fi
-}
-
 # expect_escape_quits WHAT
 expect_escape_quits() {
   tmux_ send-keys Escape
@@ -94,7 +77,7 @@ for case in "nonexistent:RODEV_EZAVU_AUDIO_DEVICE=rodev_no_such_device" \
   start_clock 80 25 tmux-256color "export $settings PULSE_CLIENTCONFIG=$work/client.conf \
 LD_PRELOAD=$faketime_library FAKETIME='@2024-03-05 10:20:05'"
   wait_for_text "$face_regex" 8 || fail "$what: no clock face: $(screen_text | head -5)"
-  expect_seconds_advance "$what"
+  expect_face_runs "$what"
   expect_only_the_face "$what"
   expect_escape_quits "$what"
 done
@@ -140,7 +123,7 @@ else
       fail "sound server killed: the repaint ${after_ms} ms after the minute turned, not about 2640"
     fi
   fi
-  expect_seconds_advance "sound server killed"
+  expect_face_runs "sound server killed"
   expect_only_the_face "sound server killed"
 fi
 expect_escape_quits "sound server killed"

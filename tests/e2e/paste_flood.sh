@@ -11,7 +11,6 @@ head -c "$size" < <(yes abcdefghijklmnopqrstuvwxyz | tr -d '\n') > "$work/paste"
 
 kib() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$(clock_pid)/status"; }
 bells() { tr -cd '\a' < "$work/written" | wc -c; }
-now_ms() { date +%s%3N; }
 
 # A minute's last seconds hold the keys back by design (they wait for the new minute): the
 # paste at the face starts early in a minute.
@@ -78,9 +77,8 @@ wait_for_text 'MESSAGE: flood-over' 5 && pass "the message typed after the paste
   fail "in the message entry: $(bells) beeps in all"
 
 # The face goes on: its seconds change (within 3 s: a minute's last second may stand two).
-first=$(screen_text | grep -Eo "$face_regex" | head -1)
-face_moved() { [[ $(screen_text | grep -Eo "$face_regex" | head -1) != "$first" ]]; }
-[[ -n $first ]] && poll_until 3 face_moved && pass "the face's seconds go on after the pastes" ||
+first=$(face_time)
+[[ -n $first ]] && poll_until 3 face_shows_other_than "$first" && pass "the face's seconds go on after the pastes" ||
   fail "the face stood at '$first'"
 
 peak=$(kib VmHWM)

@@ -107,6 +107,28 @@ wait_for_exit() { poll_until "$2" process_gone "$1"; }
 
 # The clock's face shows a time of day.
 face_regex='[0-9]?[0-9]:[0-5][0-9]:[0-5][0-9]'
+
+now_ms() { date +%s%3N; }
+
+# The time of day the pane shows first.
+face_time() { screen_text | grep -oE -- "$face_regex" | head -1; }
+face_shows_other_than() { [[ $(face_time) != "$1" ]]; }
+
+# expect_face_runs WHAT: the face's time changes, and again, each within 3 s. The face reads
+# the clock once a second and shows it rounded, so one second may show twice, about 2 s.
+expect_face_runs() {
+  local first second third
+  first=$(face_time)
+  poll_until 3 face_shows_other_than "$first"
+  second=$(face_time)
+  poll_until 3 face_shows_other_than "$second"
+  third=$(face_time)
+  if [[ -n $first && $first != "$second" && $second != "$third" ]]; then
+    pass "$1: the seconds advance ($first, $second, $third)"
+  else
+    fail "$1: the face stands still ($first, $second, $third)"
+  fi
+}
 title_regex='Quorval Rodev Ezavu ver\. 3\.0'
 
 # expect_restored: the clock ended with the terminal's modes as they were.

@@ -52,7 +52,6 @@ mute_connections() {
   if [[ -f $work/mute_connections ]]; then wc -l < "$work/mute_connections"; else echo 0; fi
 }
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # sleep_until_ms INSTANT: sleeps until the instant of now_ms given.
 sleep_until_ms() {
   local left=$(($1 - $(now_ms)))
@@ -94,25 +93,6 @@ mute_server() {
   start_mute_socket "$socket_path"
   sleep_until_ms $(($1 + 11000))
   poll_until 3 test "$(mute_connections)" -gt 0 || fail "$what: the clock never tried the mute socket"
-}
-
-face_time() { screen_text | grep -oE -- "$face_regex" | head -1; }
-face_shows_other_than() { [[ $(face_time) != "$1" ]]; }
-
-# expect_face_runs WHAT: the face's time changes, and again, each within 3 s. The face reads
-# the clock once a second and shows it rounded, so one second may show twice, about 2 s.
-expect_face_runs() {
-  local first second third
-  first=$(face_time)
-  poll_until 3 face_shows_other_than "$first"
-  second=$(face_time)
-  poll_until 3 face_shows_other_than "$second"
-  third=$(face_time)
-  if [[ -n $first && $first != "$second" && $second != "$third" ]]; then
-    pass "$1: the seconds advance ($first, $second, $third)"
-  else
-    fail "$1: the face stands still ($first, $second, $third)"
-  fi
 }
 
 # The face shows after the start-up tune and a second's wait: how long that takes with sound

@@ -104,6 +104,13 @@ struct HangFixture {
   KeyBuffer keys;
 };
 
+// How long destroying the fixture, and with it the device, takes.
+double seconds_to_let_go(std::unique_ptr<HangFixture>& fixture) {
+  const std::int64_t start = monotonic_now_ns();
+  fixture.reset();
+  return seconds_since(start);
+}
+
 // Sixteenths: 64 ticks of tone and 9 of gap; the call holds for the first note and the
 // second's tone.
 constexpr const char* short_tune = "l16cdc";
@@ -139,9 +146,7 @@ TEST(AlsaHang, DeviceWhoseSetUpNeverReturnsFailsAndIsLetGoWithoutWaiting) {
           player.stop_sound();
         }
         refusals = f.refusals;
-        const std::int64_t start = monotonic_now_ns();
-        fixture.reset();
-        let_go = seconds_since(start);
+        let_go = seconds_to_let_go(fixture);
       },
       [&] { StallingReader freeing(fifo.path, -1); });
   ASSERT_TRUE(returned) << "a call waited on the device's set-up";
@@ -180,9 +185,7 @@ TEST(AlsaHang, DeviceWhoseWriteNeverReturnsFailsAndIsLetGoWithoutWaiting) {
           on_device_after = f.driver.on_device();
           player.stop_sound();
         }
-        const std::int64_t start = monotonic_now_ns();
-        fixture.reset();
-        let_go = seconds_since(start);
+        let_go = seconds_to_let_go(fixture);
       },
       [&] { reader.drain(); });
   ASSERT_TRUE(returned) << "a call waited on the device's write";
@@ -220,9 +223,7 @@ TEST(AlsaHang, DeviceLetGoJustAfterItsWriterGotStuckWaitsAQuarterSecondAtMost) {
           on_device = f.driver.on_device();
           player.stop_sound();
         }
-        const std::int64_t start = monotonic_now_ns();
-        fixture.reset();
-        let_go = seconds_since(start);
+        let_go = seconds_to_let_go(fixture);
       },
       [&] { reader.drain(); });
   ASSERT_TRUE(returned) << "a call waited on the device's write";
