@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/audio/pulse/pulse_library.h"
+#include "platform/audio/pulse/pulse_loop.h"
 #include "platform/audio/sound_placer.h"
 #include "platform/os/monotonic_clock.h"
 #include "platform/os/owned_fd.h"
@@ -78,8 +79,8 @@ const char* playing_name(Playing playing) {
 // mutex.
 class PulseOutput final : public PlacedOutput {
  public:
-  PulseOutput(const PulseLibrary& library, pa_mainloop* loop, pa_context* context)
-      : lib(library), loop_(loop), context_(context) {}
+  PulseOutput(const PulseLibrary& library, std::unique_ptr<PulseLoop> loop, pa_context* context)
+      : lib(library), loop_(std::move(loop)), context_(context) {}
   ~PulseOutput() override;
   PulseOutput(const PulseOutput&) = delete;
   PulseOutput& operator=(const PulseOutput&) = delete;
@@ -111,7 +112,7 @@ class PulseOutput final : public PlacedOutput {
   bool open_stream();
 
   const PulseLibrary& lib;
-  pa_mainloop* loop_;
+  std::unique_ptr<PulseLoop> loop_;  // outlives the context, whose events it holds
   pa_context* context_;
   pa_stream* stream_ = nullptr;
   pa_operation* question_ = nullptr;  // sent with the last placement, not yet answered
@@ -133,11 +134,10 @@ PulseOutput::~PulseOutput() {
   }
   lib.context_disconnect(context_);
   lib.context_unref(context_);
-  lib.mainloop_free(loop_);
 }
 
 void PulseOutput::pump() {
-  for (int round = 0; round < 4 && lib.mainloop_iterate(loop_, 0, nullptr) > 0; ++round) {
+  for (int round = 0; round < 4 && loop_->run_once(0) > 0; ++round) {
   }
 }
 
@@ -147,8 +147,7 @@ bool PulseOutput::pump_until(Done done, std::int64_t timeout_ns) {
   while (!done()) {
     const std::int64_t left = give_up - monotonic_now_ns();
     if (left <= 0 || lib.context_get_state(context_) != PA_CONTEXT_READY) return false;
-    if (lib.mainloop_prepare(loop_, static_cast<int>(left / 1000)) < 0) return false;
-    if (lib.mainloop_poll(loop_) < 0 || lib.mainloop_dispatch(loop_) < 0) return false;
+    if (loop_->run_once(left) < 0) return false;
   }
   return true;
 }
@@ -294,8 +293,9 @@ bool lone_tone(const TickedPlayer& player) {
 
 class PulseAudioDevice final : public AudioDevice {
  public:
-  PulseAudioDevice(const PulseLibrary& library, pa_mainloop* loop, pa_context* context)
-      : output_(library, loop, context),
+  PulseAudioDevice(const PulseLibrary& library, std::unique_ptr<PulseLoop> loop,
+                   pa_context* context)
+      : output_(library, std::move(loop), context),
         placer_(output_, sample_rate),
         wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
         cork_timer_(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {
@@ -406,8 +406,7 @@ Result<std::unique_ptr<AudioDevice>> open_pulse_device() {
   const PulseLibrary* library = pulse_library();
   if (library == nullptr) return Failure{"libpulse is not installed"};
   const PulseLibrary& lib = *library;
-  pa_mainloop* loop = lib.mainloop_new();
-  if (loop == nullptr) return Failure{"cannot make the sound server's main loop"};
+  auto loop = std::make_unique<PulseLoop>();
   pa_proplist* properties = lib.proplist_new();
   // No media role: a role would give the clock the volume the desktop keeps for all streams of
   // that role (for "event", its alert sounds), where the clock's own is wanted.
@@ -415,13 +414,9 @@ Result<std::unique_ptr<AudioDevice>> open_pulse_device() {
   lib.proplist_sets(properties, PA_PROP_APPLICATION_ID, "rodev-ezavu");
   lib.proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "rodev-ezavu");
   lib.proplist_sets(properties, PA_PROP_APPLICATION_PROCESS_BINARY, "rodev-ezavu");
-  pa_context* context =
-      lib.context_new_with_proplist(lib.mainloop_get_api(loop), "Rodev Ezavu", properties);
+  pa_context* context = lib.context_new_with_proplist(loop->api(), "Rodev Ezavu", properties);
   lib.proplist_free(properties);
-  if (context == nullptr) {
-    lib.mainloop_free(loop);
-    return Failure{"cannot make a sound server context"};
-  }
+  if (context == nullptr) return Failure{"cannot make a sound server context"};
   // Never start a server: only one that already answers is used.
   bool connected = lib.context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0;
   const std::int64_t give_up = monotonic_now_ns() + answer_timeout_ns;
@@ -431,20 +426,16 @@ Result<std::unique_ptr<AudioDevice>> open_pulse_device() {
     if (state == PA_CONTEXT_READY) break;
     const std::int64_t left = give_up - monotonic_now_ns();
     answered = left > 0 || !PA_CONTEXT_IS_GOOD(state);
-    if (!PA_CONTEXT_IS_GOOD(state) || left <= 0 ||
-        lib.mainloop_prepare(loop, static_cast<int>(left / 1000)) < 0 ||
-        lib.mainloop_poll(loop) < 0 || lib.mainloop_dispatch(loop) < 0) {
-      connected = false;
-    }
+    if (!PA_CONTEXT_IS_GOOD(state) || left <= 0 || loop->run_once(left) < 0) connected = false;
   }
   if (!connected) {
     lib.context_disconnect(context);
     lib.context_unref(context);
-    lib.mainloop_free(loop);
     if (!answered) return Failure{std::string(device_not_answering)};
     return Failure{"no sound server answers"};
   }
-  return std::unique_ptr<AudioDevice>(std::make_unique<PulseAudioDevice>(lib, loop, context));
+  return std::unique_ptr<AudioDevice>(
+      std::make_unique<PulseAudioDevice>(lib, std::move(loop), context));
 }
 
 }  // namespace rodev

@@ -15,13 +15,6 @@ struct PulseLibrary {
   decltype(&pa_context_is_pending) context_is_pending;
   decltype(&pa_context_new_with_proplist) context_new_with_proplist;
   decltype(&pa_context_unref) context_unref;
-  decltype(&pa_mainloop_dispatch) mainloop_dispatch;
-  decltype(&pa_mainloop_free) mainloop_free;
-  decltype(&pa_mainloop_get_api) mainloop_get_api;
-  decltype(&pa_mainloop_iterate) mainloop_iterate;
-  decltype(&pa_mainloop_new) mainloop_new;
-  decltype(&pa_mainloop_poll) mainloop_poll;
-  decltype(&pa_mainloop_prepare) mainloop_prepare;
   decltype(&pa_operation_get_state) operation_get_state;
   decltype(&pa_operation_unref) operation_unref;
   decltype(&pa_proplist_free) proplist_free;
