@@ -64,8 +64,12 @@ recorded_sound_checks() {
   sound_server_start "$kind" "$work/server" "$@" || { fail "$label: the server would not start"; return; }
 
   # The start-up tune, then the hour at 13:00 with its one stroke, every note at its moment.
+  # The hour is chimed by the minute's rollover, which the face enters from the 58th second,
+  # and the start-up tune and the wait after it take nearly three seconds: started three
+  # seconds before the hour, a start a second slower on a busy machine reached the face past
+  # the 58th second and missed the hour's chime altogether.
   recorded_start hour
-  recorded_clock 12:59:57 NT
+  recorded_clock 12:59:55 NT
   sleep 20
   recorded_quit
   recorded_stop
