@@ -132,6 +132,9 @@ constexpr std::int64_t alsa_answer_ns = 500'000'000;
 // and the drain of a 100 ms buffer. The clock's ending waits this long at most, so a stream
 // on a server that stopped answering (its flush or drain never returns) keeps Escape prompt.
 constexpr std::int64_t alsa_close_ns = 250'000'000;
+// How long silencing the device waits for its writer to have dropped the stream: the writer
+// may be in a write of one period, which ends within a period (20 ms).
+constexpr std::int64_t alsa_flush_ns = 100'000'000;
 
 // Waits on `fd` for at most `timeout_ns` (a relative wait: see sleep_until_work), then
 // empties it.
@@ -162,7 +165,7 @@ struct Writer {
   std::int64_t in_alsa_since_ns = 0;  // when the writer went into the ALSA call it is in; 0: none
   bool open_asked = false;
   bool open_failed = false;
-  bool flush_requested = false;
+  bool flush_requested = false;  // until the writer has dropped the stream
   bool failed = false;
   bool closing = false;  // the writer lets the stream go: an open waits for it
   bool stopping = false;
@@ -261,7 +264,6 @@ void run_writer(const std::shared_ptr<Writer>& shared) {
       post(writer.answer_fd.get());
     }
     if (writer.flush_requested) {
-      writer.flush_requested = false;
       if (writer.stream && !writer.failed) {
         const OpenStream stream = *writer.stream;
         in_alsa(writer, lock, [&] {
@@ -269,6 +271,8 @@ void run_writer(const std::shared_ptr<Writer>& shared) {
           return snd_pcm_prepare(stream.pcm);
         });
       }
+      writer.flush_requested = false;
+      post(writer.answer_fd.get());
     }
     if (writer.stream && !writer.failed) write_pending(writer, lock);
     const bool idle =
@@ -402,13 +406,18 @@ bool AlsaAudioDevice::write(const std::int16_t* samples, std::size_t count) {
   return true;
 }
 
+// Returns once the stream is dropped, within a bound. The writer may be in the middle of
+// writing a period it took before the flush; a process stopped meanwhile (Ctrl+Z silences
+// the sound, then stops) would write that period, and sound it, when it is continued.
 void AlsaAudioDevice::flush() {
-  {
-    std::lock_guard lock(writer_->mutex);
-    writer_->pending.clear();
-    writer_->flush_requested = true;
-  }
+  std::unique_lock lock(writer_->mutex);
+  writer_->pending.clear();
+  writer_->flush_requested = true;
   post(writer_->wake_fd.get());
+  if (writer_->hung(monotonic_now_ns())) return;
+  wait_for_writer(lock, monotonic_now_ns() + alsa_flush_ns, [this] {
+    return !writer_->flush_requested || writer_->finished || writer_->failed;
+  });
 }
 
 }  // namespace
