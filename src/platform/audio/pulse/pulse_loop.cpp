@@ -63,12 +63,15 @@ pa_io_event_flags_t io_flags(short revents) {
 
 // libpulse asks for its timers on the wall clock (as gettimeofday reads it) when the loop is
 // not its own; they are kept on the monotonic clock, measured from now.
+// A century either way stands for "never" and "long ago", and keeps the sums in range.
 std::int64_t monotonic_due_ns(const timeval& wall) {
+  constexpr std::int64_t century_s = 100LL * 366 * 24 * 3600;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  const std::int64_t from_now_ns =
-      (static_cast<std::int64_t>(wall.tv_sec) - now.tv_sec) * nanoseconds_per_second +
-      static_cast<std::int64_t>(wall.tv_usec) * 1000 - now.tv_nsec;
+  const std::int64_t seconds = std::clamp<std::int64_t>(
+      static_cast<std::int64_t>(wall.tv_sec) - now.tv_sec, -century_s, century_s);
+  const std::int64_t from_now_ns = seconds * nanoseconds_per_second +
+                                   static_cast<std::int64_t>(wall.tv_usec) * 1000 - now.tv_nsec;
   return monotonic_now_ns() + from_now_ns;
 }
 
@@ -235,8 +238,11 @@ int PulseLoop::run_once(std::int64_t wait_ns) {
   }
   for (std::size_t i = 0; ready > 0 && i < io_count; ++i) {
     Io& io = *ios_[i];
-    if (io.freed || polled[i].revents == 0) continue;
-    io.callback(&api_, &io, io.fd, io_flags(polled[i].revents), io.userdata);
+    // What a callback earlier in the round switched off is not reported.
+    const short seen =
+        static_cast<short>(polled[i].revents & (poll_events(io.events) | POLLHUP | POLLERR));
+    if (io.freed || seen == 0) continue;
+    io.callback(&api_, &io, io.fd, io_flags(seen), io.userdata);
     ++ran;
   }
   sweep();

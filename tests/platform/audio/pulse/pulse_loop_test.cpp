@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <limits>
 
 namespace rodev::testing {
 namespace {
@@ -133,7 +134,37 @@ TEST(PulseLoop, ATimerFallsDueAtItsWallClockTimeOnceUntilItIsSetAgain) {
   api->time_restart(timer, &past);
   api->time_restart(timer, nullptr);
   EXPECT_EQ(loop.run_once(0), 0);
+  // A moment further off than the clock's range is never, not at once.
+  const timeval never{std::numeric_limits<time_t>::max() / 2, 0};
+  api->time_restart(timer, &never);
+  EXPECT_EQ(loop.run_once(0), 0);
   EXPECT_EQ(seen.calls, 2);
+}
+
+// libpulse switches its descriptors on and off from its timers' callbacks too.
+struct SwitchingOff {
+  pa_mainloop_api* api;
+  pa_io_event* io = nullptr;
+};
+
+TEST(PulseLoop, ADescriptorSwitchedOffEarlierInTheRoundIsNotCalled) {
+  PulseLoop loop;
+  pa_mainloop_api* api = loop.api();
+  Pipe pipe;
+  Seen seen;
+  SwitchingOff switching{api};
+  switching.io = api->io_new(api, pipe.reader(), PA_IO_EVENT_INPUT, io_seen, &seen);
+  const timeval past = wall_clock_in(milliseconds(-10));
+  api->time_new(
+      api, &past,
+      [](pa_mainloop_api*, pa_time_event*, const timeval*, void* data) {
+        auto& off = *static_cast<SwitchingOff*>(data);
+        off.api->io_enable(off.io, PA_IO_EVENT_NULL);
+      },
+      &switching);
+  pipe.put();
+  EXPECT_EQ(loop.run_once(0), 1);
+  EXPECT_EQ(seen.calls, 0);
 }
 
 TEST(PulseLoop, DeferredEventsRunEveryRoundWhileOnAndSpareTheWait) {
