@@ -56,7 +56,6 @@ expect_only_the_face() {
   fi
 }
 
-# The time the face shows now.
 # expect_escape_quits WHAT
 expect_escape_quits() {
   tmux_ send-keys Escape

@@ -41,10 +41,6 @@ struct pa_defer_event : rodev::LoopEvent<pa_defer_event_cb_t, pa_defer_event_des
 
 namespace rodev {
 
-struct PulseLoop::Io : pa_io_event {};
-struct PulseLoop::Timer : pa_time_event {};
-struct PulseLoop::Deferred : pa_defer_event {};
-
 namespace {
 
 short poll_events(pa_io_event_flags_t events) {
@@ -109,7 +105,7 @@ struct PulseLoopCalls {
 
   static pa_io_event* io_new(pa_mainloop_api* api, int fd, pa_io_event_flags_t events,
                              pa_io_event_cb_t callback, void* userdata) {
-    PulseLoop::Io* io = add(api, &PulseLoop::ios_, callback, userdata);
+    pa_io_event* io = add(api, &PulseLoop::ios_, callback, userdata);
     io->fd = fd;
     io->events = events;
     return io;
@@ -118,7 +114,7 @@ struct PulseLoopCalls {
 
   static pa_time_event* time_new(pa_mainloop_api* api, const timeval* when,
                                  pa_time_event_cb_t callback, void* userdata) {
-    PulseLoop::Timer* timer = add(api, &PulseLoop::timers_, callback, userdata);
+    pa_time_event* timer = add(api, &PulseLoop::timers_, callback, userdata);
     arm(timer, when);
     return timer;
   }
@@ -166,7 +162,7 @@ namespace {
 // Calls the destroy callback of each freed event and drops it. A callback may free further
 // events, which the next pass takes.
 template <typename Event>
-bool sweep_freed(std::vector<std::unique_ptr<Event>>& events, pa_mainloop_api* api) {
+void sweep_freed(std::vector<std::unique_ptr<Event>>& events, pa_mainloop_api* api) {
   std::vector<std::unique_ptr<Event>> freed;
   auto kept = std::stable_partition(events.begin(), events.end(),
                                     [](const auto& event) { return !event->freed; });
@@ -175,7 +171,6 @@ bool sweep_freed(std::vector<std::unique_ptr<Event>>& events, pa_mainloop_api* a
   for (auto& event : freed) {
     if (event->destroy != nullptr) event->destroy(api, event.get(), event->userdata);
   }
-  return !freed.empty();
 }
 
 }  // namespace
@@ -196,7 +191,7 @@ int PulseLoop::run_once(std::int64_t wait_ns) {
   const std::size_t deferred_count = deferred_.size();
   bool any_deferred = false;
   for (std::size_t i = 0; i < deferred_count; ++i) {
-    Deferred& deferred = *deferred_[i];
+    pa_defer_event& deferred = *deferred_[i];
     if (deferred.freed || !deferred.enabled) continue;
     any_deferred = true;
     deferred.callback(&api_, &deferred, deferred.userdata);
@@ -214,13 +209,12 @@ int PulseLoop::run_once(std::int64_t wait_ns) {
       wait = std::min(wait, std::max<std::int64_t>(0, timer->due_ns - now));
   }
   const std::size_t io_count = ios_.size();
-  std::vector<pollfd>& polled = polled_;
-  polled.resize(io_count);
+  polled_.resize(io_count);
   for (std::size_t i = 0; i < io_count; ++i) {
-    polled[i] = {ios_[i]->freed ? -1 : ios_[i]->fd, poll_events(ios_[i]->events), 0};
+    polled_[i] = {ios_[i]->freed ? -1 : ios_[i]->fd, poll_events(ios_[i]->events), 0};
   }
   const timespec timeout = timespec_from_ns(wait);
-  const int ready = ppoll(polled.data(), polled.size(), &timeout, nullptr);
+  const int ready = ppoll(polled_.data(), polled_.size(), &timeout, nullptr);
   if (ready < 0 && errno != EINTR) {
     sweep();
     return -1;
@@ -229,7 +223,7 @@ int PulseLoop::run_once(std::int64_t wait_ns) {
   const std::size_t timer_count = timers_.size();
   const std::int64_t after = monotonic_now_ns();
   for (std::size_t i = 0; i < timer_count; ++i) {
-    Timer& timer = *timers_[i];
+    pa_time_event& timer = *timers_[i];
     if (timer.freed || !timer.armed || timer.due_ns > after) continue;
     timer.armed = false;
     const timeval asked = timer.asked;
@@ -237,10 +231,10 @@ int PulseLoop::run_once(std::int64_t wait_ns) {
     ++ran;
   }
   for (std::size_t i = 0; ready > 0 && i < io_count; ++i) {
-    Io& io = *ios_[i];
+    pa_io_event& io = *ios_[i];
     // What a callback earlier in the round switched off is not reported.
     const short seen =
-        static_cast<short>(polled[i].revents & (poll_events(io.events) | POLLHUP | POLLERR));
+        static_cast<short>(polled_[i].revents & (poll_events(io.events) | POLLHUP | POLLERR));
     if (io.freed || seen == 0) continue;
     io.callback(&api_, &io, io.fd, io_flags(seen), io.userdata);
     ++ran;

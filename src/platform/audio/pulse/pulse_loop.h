@@ -3,7 +3,7 @@
 //
 // libpulse's own loop wakes itself through a pipe whenever an event is switched on or off, in
 // case another thread sleeps in its poll: a write and a read for most of the calls a sound
-// makes, two thirds of the system calls of a tick. Nobody ever sleeps in this loop while
+// makes, about half the system calls of a tick. Nobody ever sleeps in this loop while
 // another thread changes it, so it keeps no such pipe.
 #pragma once
 
@@ -32,18 +32,15 @@ class PulseLoop {
   // The number of callbacks run, or -1 when the poll failed.
   int run_once(std::int64_t wait_ns);
 
-  struct Io;
-  struct Timer;
-  struct Deferred;
-
  private:
   // Forgets the events freed during the round, each after its destroy callback.
   void sweep();
 
   pa_mainloop_api api_{};
-  std::vector<std::unique_ptr<Io>> ios_;
-  std::vector<std::unique_ptr<Timer>> timers_;
-  std::vector<std::unique_ptr<Deferred>> deferred_;
+  // libpulse's event types, which it leaves to the loop to define.
+  std::vector<std::unique_ptr<pa_io_event>> ios_;
+  std::vector<std::unique_ptr<pa_time_event>> timers_;
+  std::vector<std::unique_ptr<pa_defer_event>> deferred_;
   bool freed_any_ = false;
   std::vector<pollfd> polled_;  // one round's descriptors, kept to spare an allocation a round
 

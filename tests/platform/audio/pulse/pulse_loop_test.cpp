@@ -69,11 +69,16 @@ class Pipe {
   int ends_[2] = {-1, -1};
 };
 
-TEST(PulseLoop, RunsADescriptorsCallbackOnlyWhileItIsReadyForWhatIsAsked) {
+// A loop, a pipe to make a descriptor ready, and what the callbacks saw.
+class PulseLoopTest : public ::testing::Test {
+ protected:
   PulseLoop loop;
   pa_mainloop_api* api = loop.api();
   Pipe pipe;
   Seen seen;
+};
+
+TEST_F(PulseLoopTest, RunsADescriptorsCallbackOnlyWhileItIsReadyForWhatIsAsked) {
   pa_io_event* io = api->io_new(api, pipe.reader(), PA_IO_EVENT_INPUT, io_seen, &seen);
 
   EXPECT_EQ(loop.run_once(0), 0);
@@ -95,11 +100,7 @@ TEST(PulseLoop, RunsADescriptorsCallbackOnlyWhileItIsReadyForWhatIsAsked) {
   EXPECT_EQ(seen.destroyed, 1);
 }
 
-TEST(PulseLoop, AReadyDescriptorEndsTheWaitAndAnIdleOneWaitsItOut) {
-  PulseLoop loop;
-  pa_mainloop_api* api = loop.api();
-  Pipe pipe;
-  Seen seen;
+TEST_F(PulseLoopTest, AReadyDescriptorEndsTheWaitAndAnIdleOneWaitsItOut) {
   api->io_new(api, pipe.reader(), PA_IO_EVENT_INPUT, io_seen, &seen);
 
   auto start = steady_clock::now();
@@ -112,10 +113,7 @@ TEST(PulseLoop, AReadyDescriptorEndsTheWaitAndAnIdleOneWaitsItOut) {
   EXPECT_LT(steady_clock::now() - start, milliseconds(2500));
 }
 
-TEST(PulseLoop, ATimerFallsDueAtItsWallClockTimeOnceUntilItIsSetAgain) {
-  PulseLoop loop;
-  pa_mainloop_api* api = loop.api();
-  Seen seen;
+TEST_F(PulseLoopTest, ATimerFallsDueAtItsWallClockTimeOnceUntilItIsSetAgain) {
   const timeval soon = wall_clock_in(milliseconds(30));
   pa_time_event* timer = api->time_new(api, &soon, timer_seen, &seen);
 
@@ -147,11 +145,7 @@ struct SwitchingOff {
   pa_io_event* io = nullptr;
 };
 
-TEST(PulseLoop, ADescriptorSwitchedOffEarlierInTheRoundIsNotCalled) {
-  PulseLoop loop;
-  pa_mainloop_api* api = loop.api();
-  Pipe pipe;
-  Seen seen;
+TEST_F(PulseLoopTest, ADescriptorSwitchedOffEarlierInTheRoundIsNotCalled) {
   SwitchingOff switching{api};
   switching.io = api->io_new(api, pipe.reader(), PA_IO_EVENT_INPUT, io_seen, &seen);
   const timeval past = wall_clock_in(milliseconds(-10));
@@ -167,10 +161,7 @@ TEST(PulseLoop, ADescriptorSwitchedOffEarlierInTheRoundIsNotCalled) {
   EXPECT_EQ(seen.calls, 0);
 }
 
-TEST(PulseLoop, DeferredEventsRunEveryRoundWhileOnAndSpareTheWait) {
-  PulseLoop loop;
-  pa_mainloop_api* api = loop.api();
-  Seen seen;
+TEST_F(PulseLoopTest, DeferredEventsRunEveryRoundWhileOnAndSpareTheWait) {
   pa_defer_event* deferred = api->defer_new(api, deferred_seen, &seen);
 
   const auto start = steady_clock::now();
